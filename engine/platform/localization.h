@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Tables of texts by key, one per language (assets/localization/<Language>.json).
+class Localization {
+  public:
+    static const std::vector<std::string>& languages();
+    static const std::string& currentLanguage();
+    // A language the tables lack is kept as asked; lookups then fall back to English.
+    static void setCurrentLanguage(const std::string& language);
+    // The text of a key in the current language; the key itself when missing.
+    static std::string get(const std::string& key);
+};
+
+}  // namespace eng

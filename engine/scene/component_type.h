@@ -1,0 +1,68 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Component;
+class GameObject;
+
+// How a field reads references while loading: paths are resolved by the
+// template loader; a copy between live components passes handles directly.
+struct FieldReadContext {
+    GameObject* owner = nullptr;
+    std::function<GameObject*(const std::string& path)> resolve;
+};
+struct FieldWriteContext {
+    bool copy = false;  // references as live handles instead of paths
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<nlohmann::json(const Component&, const FieldWriteContext&)> save;
+    std::function<void(Component&, const nlohmann::json&, const FieldReadContext&)> load;
+};
+
+// Thrown by a field that cannot take a value; the caller adds file and field.
+struct FieldError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The one description of a component class: its name, its factory, its
+// execution order and its declared fields, which serve template loading,
+// copying, the state dump and debugging views alike.
+class ComponentType {
+  public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    ComponentType(std::string name, int executionOrder, Factory factory,
+                  std::vector<FieldInfo> fields);
+
+    const std::string& name() const { return name_; }
+    int executionOrder() const { return executionOrder_; }
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+    const FieldInfo* field(std::string_view name) const;
+    bool isAbstract() const { return !factory_; }
+    std::unique_ptr<Component> create() const;
+
+  private:
+    std::string name_;
+    int executionOrder_;
+    Factory factory_;
+    std::vector<FieldInfo> fields_;
+};
+
+class ComponentRegistry {
+  public:
+    static bool add(const ComponentType& type);
+    static const ComponentType* find(std::string_view name);
+    static std::vector<const ComponentType*> all();
+};
+
+// Copies every declared field of `from` onto `to` when both are of one type.
+bool copyFields(Component& to, const Component& from);
+
+}  // namespace eng

@@ -1,0 +1,112 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
+
+namespace eng {
+
+class Scene;
+class ComponentType;
+
+// An entity of the scene: name, tag, layer, active flag, transform and components.
+class GameObject final : public Object {
+  public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+    bool destroyRequested() const { return destroyRequested_; }
+
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        return static_cast<T*>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    Component* addComponent(const ComponentType& type);
+
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyRequested_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroyRequested_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Searches this object and its descendants, depth first in child order.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (Transform* c : transform_.children())
+            if (auto* t = c->gameObject().getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) {
+        std::vector<T*> out;
+        collect<T>(out, includeInactive);
+        return out;
+    }
+    // Searches this object and its ancestors.
+    template <class T>
+    T* getComponentInParent() {
+        for (Transform* t = &transform_; t; t = t->parent())
+            if (auto* c = t->gameObject().getComponent<T>()) return c;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // "/Root/Child/Name".
+    std::string path() const;
+    int rootIndex() const;
+
+    // Transform hooks: keep the scene's root list and active state in step.
+    void beforeParentChange();
+    void afterParentChange();
+
+  private:
+    friend class Scene;
+    template <class T>
+    void collect(std::vector<T*>& out, bool includeInactive) {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto* t : getComponents<T>()) out.push_back(t);
+        for (Transform* c : transform_.children()) c->gameObject().collect<T>(out, includeInactive);
+    }
+    Component* attach(std::unique_ptr<Component> component);
+
+    Scene& scene_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyRequested_ = false;
+};
+
+template <class T>
+T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
+
+}  // namespace eng

@@ -1,0 +1,328 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+
+#include "engine/scene/component_type.h"
+#include "engine/time/time.h"
+
+namespace eng {
+
+Scene::Scene() {
+    current_ = this;
+}
+
+Scene::~Scene() {
+    clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+GameObject* Scene::createObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* obj = owned.get();
+    objects_.push_back(std::move(owned));
+    roots_.push_back(obj);
+    if (parent) obj->transform().setParent(parent, false);
+    return obj;
+}
+
+GameObject* Scene::createDormantObject(std::string name) {
+    GameObject* obj = createObject(std::move(name));
+    obj->activeInHierarchy_ = false;
+    return obj;
+}
+
+// --- activation and liveness ---------------------------------------------
+
+void Scene::componentAttached(Component& c) {
+    c.sequence_ = nextSequence_++;
+    GameObject& obj = c.gameObject();
+    if (!obj.activeInHierarchy()) return;
+    c.created_ = true;
+    safeCall(c, "created", [&] { c.onCreated(); });
+    if (c.enabled_ && !c.destroyRequested_ && obj.activeInHierarchy()) setLive(c, true);
+}
+
+void Scene::activateTree(GameObject& root) {
+    refreshActive(root, root.transform().parent()
+                            ? root.transform().parent()->gameObject().activeInHierarchy()
+                            : true);
+}
+
+void Scene::setLive(Component& c, bool live) {
+    if (c.live_ == live) return;
+    c.live_ = live;
+    if (live) {
+        if (c.started_)
+            pendingLive_.push_back(&c);
+        else
+            awaitingStart_.push_back(&c);
+        safeCall(c, "enabled", [&] { c.onEnabled(); });
+    } else {
+        if (c.listIndex_ >= 0) {
+            live_[c.listIndex_] = nullptr;
+            c.listIndex_ = -1;
+            liveDirty_ = true;
+        }
+        std::erase(pendingLive_, &c);
+        std::erase(awaitingStart_, &c);
+        safeCall(c, "disabled", [&] { c.onDisabled(); });
+    }
+}
+
+void Scene::componentEnabledChanged(Component& c) {
+    if (!c.gameObject().activeInHierarchy() || c.destroyRequested_) return;
+    if (c.enabled_ && !c.created_) {
+        c.created_ = true;
+        safeCall(c, "created", [&] { c.onCreated(); });
+    }
+    setLive(c, c.enabled_ && !c.destroyRequested_);
+}
+
+void Scene::refreshActive(GameObject& obj, bool parentActive) {
+    bool now = parentActive && obj.activeSelf_ && !obj.destroyRequested_;
+    bool was = obj.activeInHierarchy_;
+    obj.activeInHierarchy_ = now;
+    if (now && !was) {
+        // Created, then enabled, component by component.
+        for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+            Component& c = *obj.components_[i];
+            if (c.destroyRequested_ || !obj.activeInHierarchy_) continue;
+            if (!c.created_) {
+                c.created_ = true;
+                safeCall(c, "created", [&] { c.onCreated(); });
+            }
+            if (c.enabled_ && !c.destroyRequested_ && obj.activeInHierarchy_) setLive(c, true);
+        }
+    } else if (!now && was) {
+        for (auto& c : obj.components_) {
+            setLive(*c, false);
+            routines_.stopAll(*c);
+        }
+    }
+    // Children may be added or moved by the calls above: walk a snapshot.
+    auto children = obj.transform().children();
+    for (Transform* child : children) refreshActive(child->gameObject(), obj.activeInHierarchy_);
+}
+
+void Scene::activeChanged(GameObject& obj) {
+    Transform* parent = obj.transform().parent();
+    refreshActive(obj, parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+void Scene::parentChanging(GameObject& obj) {
+    if (!obj.transform().parent()) std::erase(roots_, &obj);
+}
+
+void Scene::parentChanged(GameObject& obj) {
+    Transform* parent = obj.transform().parent();
+    if (!parent && !obj.destroyRequested_) roots_.push_back(&obj);
+    activeChanged(obj);
+}
+
+// --- destruction -----------------------------------------------------------
+
+void Scene::destroy(GameObject* obj) {
+    if (!obj || obj->destroyRequested_) return;
+    destroyQueue_.push_back(obj);
+    obj->destroyRequested_ = true;
+}
+
+void Scene::destroy(GameObject* obj, float delay) {
+    if (!obj) return;
+    if (delay <= 0) return destroy(obj);
+    timedDestroys_.push_back({obj, Time::time() + delay});
+}
+
+void Scene::destroy(Component* c) {
+    if (!c || c->destroyRequested_) return;
+    componentDestroyQueue_.push_back(c);
+}
+
+void Scene::collectSubtree(GameObject& obj, std::vector<GameObject*>& out) {
+    out.push_back(&obj);
+    for (Transform* c : obj.transform().children()) collectSubtree(c->gameObject(), out);
+}
+
+void Scene::removeComponentNow(Component& c) {
+    setLive(c, false);
+    routines_.stopAll(c);
+    if (c.created_) safeCall(c, "destroyed", [&] { c.onDestroyed(); });
+    c.destroyRequested_ = true;
+}
+
+void Scene::tearDown(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    collectSubtree(root, subtree);
+    for (GameObject* o : subtree) {
+        o->destroyRequested_ = true;
+        for (auto& c : o->components_) {
+            setLive(*c, false);
+            routines_.stopAll(*c);
+        }
+        o->activeInHierarchy_ = false;
+    }
+    for (GameObject* o : subtree)
+        for (auto& c : o->components_)
+            if (c->created_) safeCall(*c, "destroyed", [&] { c->onDestroyed(); });
+    if (Transform* p = root.transform().parent()) {
+        std::erase(p->children_, &root.transform());
+    } else {
+        std::erase(roots_, &root);
+    }
+    std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
+    // Children die with their root; erase by identity, keeping creation order.
+    std::erase_if(objects_,
+                  [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) != 0; });
+}
+
+void Scene::destroyImmediate(GameObject* obj) {
+    if (!obj) return;
+    tearDown(*obj);
+}
+
+void Scene::processDestroys() {
+    double now = Time::time();
+    for (auto it = timedDestroys_.begin(); it != timedDestroys_.end();) {
+        if (!it->first) {
+            it = timedDestroys_.erase(it);
+        } else if (now >= it->second) {
+            destroy(it->first.get());
+            it = timedDestroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (!componentDestroyQueue_.empty()) {
+        auto queue = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : queue) {
+            if (c->destroyRequested_) continue;
+            GameObject& owner = c->gameObject();
+            removeComponentNow(*c);
+            std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });
+        }
+    }
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        // Skip objects that went with an ancestor already.
+        std::vector<Ref<GameObject>> refs(queue.begin(), queue.end());
+        for (auto& r : refs)
+            if (GameObject* o = r.get()) tearDown(*o);
+    }
+}
+
+void Scene::clear() {
+    for (SceneSystem* s : systems_) s->sceneClearing();
+    while (!roots_.empty()) tearDown(*roots_.back());
+    objects_.clear();
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    timedDestroys_.clear();
+    live_.clear();
+    pendingLive_.clear();
+    awaitingStart_.clear();
+    routines_.stopEverything();
+    physicsAccumulator_ = 0;
+}
+
+// --- lookup ----------------------------------------------------------------
+
+GameObject* Scene::find(const std::string& path) const {
+    std::string p = path;
+    if (!p.empty() && p[0] == '/') p.erase(0, 1);
+    std::size_t slash = p.find('/');
+    std::string rootName = p.substr(0, slash);
+    for (GameObject* r : roots_) {
+        if (r->name != rootName || r->destroyRequested_) continue;
+        if (slash == std::string::npos) return r;
+        if (Transform* t = r->transform().find(p.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->tag == tag && o->activeInHierarchy() && !o->destroyRequested_)
+            out.push_back(o.get());
+    return out;
+}
+
+// --- the frame -------------------------------------------------------------
+
+void Scene::runFirstFrames() {
+    auto starting = std::move(awaitingStart_);
+    awaitingStart_.clear();
+    for (Component* c : starting) {
+        if (!c->live_ || c->started_) continue;
+        c->started_ = true;
+        pendingLive_.push_back(c);
+        safeCall(*c, "first frame", [&] { c->onFirstFrame(); });
+    }
+}
+
+void Scene::mergePending() {
+    if (pendingLive_.empty() && !liveDirty_) return;
+    std::erase(live_, nullptr);
+    for (Component* c : pendingLive_)
+        if (c->live_ && c->listIndex_ < 0) {
+            c->listIndex_ = 0;
+            live_.push_back(c);
+        }
+    pendingLive_.clear();
+    std::stable_sort(live_.begin(), live_.end(), [](Component* a, Component* b) {
+        return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+    });
+    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->listIndex_ = static_cast<int>(i);
+    liveDirty_ = false;
+}
+
+void Scene::runUpdates(void (Component::*hook)()) {
+    // Components that join during the loop wait for the next merge.
+    std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c) safeCall(*c, "update", [&] { (c->*hook)(); });
+    }
+}
+
+void Scene::runPhysicsStep(float dt) {
+    Time::setInPhysicsStep(true);
+    mergePending();
+    runUpdates(&Component::onPhysicsStep);
+    for (SceneSystem* s : systems_) s->physicsStep(dt);
+    RoutineScheduler::countPhysicsStep();
+    routines_.resumePhysicsPhase();
+    Time::setInPhysicsStep(false);
+}
+
+void Scene::frame(float realSeconds) {
+    current_ = this;
+    Time::beginFrame(realSeconds);
+    runFirstFrames();
+
+    const float step = Time::fixedDeltaTime();
+    physicsAccumulator_ += Time::deltaTime();
+    int steps = 0;
+    while (physicsAccumulator_ >= step - 1e-6 && steps < Time::maxStepsPerFrame()) {
+        runPhysicsStep(step);
+        physicsAccumulator_ -= step;
+        ++steps;
+    }
+    // Falling behind drops the backlog instead of spiralling.
+    if (physicsAccumulator_ > step) physicsAccumulator_ = step;
+    if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+    float alpha = static_cast<float>(physicsAccumulator_ / step);
+    for (SceneSystem* s : systems_) s->afterPhysicsSteps(alpha);
+
+    mergePending();
+    runUpdates(&Component::onUpdate);
+    routines_.resumeFramePhase();
+    mergePending();
+    runUpdates(&Component::onLateUpdate);
+    processDestroys();
+    for (SceneSystem* s : systems_) s->endOfFrame();
+}
+
+}  // namespace eng

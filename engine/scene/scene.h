@@ -1,0 +1,104 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/routine_scheduler.h"
+#include "engine/scene/scene_system.h"
+
+namespace eng {
+
+// Owns every scene object and runs the frame: physics steps with their events,
+// first frames, per-frame steps, routines, after-frame steps, deferred destroys.
+class Scene {
+  public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that is running; the game has one at a time.
+    static Scene* current() { return current_; }
+
+    GameObject* createObject(std::string name, Transform* parent = nullptr);
+    // A root that stays inactive (no created calls) until activateTree, so a
+    // loader can set fields first.
+    GameObject* createDormantObject(std::string name);
+    // Deferred to the end of the frame; the object reads as none from then on.
+    void destroy(GameObject* object);
+    void destroy(GameObject* object, float delaySeconds);
+    void destroy(Component* component);
+    void destroyImmediate(GameObject* object);
+    // Destroys every object now (scene restart, shutdown).
+    void clear();
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    GameObject* find(const std::string& absolutePath) const;
+    std::vector<GameObject*> findWithTag(const std::string& tag) const;
+    std::size_t objectCount() const { return objects_.size(); }
+
+    void frame(float realSeconds);
+    RoutineScheduler& routines() { return routines_; }
+
+    void addSystem(SceneSystem* system) { systems_.push_back(system); }
+    void removeSystem(SceneSystem* system) { std::erase(systems_, system); }
+
+    // Notifications from objects and components.
+    void componentEnabledChanged(Component& c);
+    void activeChanged(GameObject& object);
+    void parentChanging(GameObject& object);
+    void parentChanged(GameObject& object);
+    void componentAttached(Component& c);
+
+    // Runs the created and enabled calls of a freshly built tree, if active.
+    void activateTree(GameObject& root);
+    // Dispatch helper: calls fn on each live component, catching failures.
+    template <class Fn>
+    static void safeCall(Component& c, const char* what, Fn&& fn);
+
+  private:
+    void setLive(Component& c, bool live);
+    void refreshActive(GameObject& object, bool parentActive);
+    void runFirstFrames();
+    void mergePending();
+    void runPhysicsStep(float dt);
+    void runUpdates(void (Component::*hook)());
+    void processDestroys();
+    void tearDown(GameObject& object);
+    void collectSubtree(GameObject& object, std::vector<GameObject*>& out);
+    void removeComponentNow(Component& c);
+
+    static inline Scene* current_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> live_;         // started, sorted by execution order
+    std::vector<Component*> pendingLive_;  // started, joining live_ next merge
+    std::vector<Component*> awaitingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::pair<Ref<GameObject>, double>> timedDestroys_;
+    std::vector<SceneSystem*> systems_;
+    RoutineScheduler routines_;
+    double physicsAccumulator_ = 0;
+    std::uint64_t nextSequence_ = 0;
+    bool liveDirty_ = false;
+};
+
+}  // namespace eng
+
+#include <exception>
+#include "engine/util/log.h"
+
+namespace eng {
+template <class Fn>
+void Scene::safeCall(Component& c, const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        logError(std::string(what) + " of " + c.gameObject().name + " failed: " + e.what());
+    }
+}
+}  // namespace eng

@@ -1,0 +1,170 @@
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/scene/game_object.h"
+
+namespace eng {
+namespace {
+std::uint64_t nextVersion() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+}  // namespace
+
+const Transform::World& Transform::world() const {
+    if (!worldDirty_) return world_;
+    if (!parent_) {
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    } else {
+        const World& p = parent_->world();
+        Vec2 local{localPosition_.x * p.scale.x, localPosition_.y * p.scale.y};
+        Vec2 pos = p.position.xy() + rotate(local, p.rotation);
+        world_.position = {pos, p.position.z + localPosition_.z * p.scale.z};
+        world_.rotation = p.rotation + (p.mirrored ? -localRotation_ : localRotation_);
+        world_.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y,
+                        p.scale.z * localScale_.z};
+    }
+    world_.mirrored = (world_.scale.x < 0) != (world_.scale.y < 0);
+    worldDirty_ = false;
+    return world_;
+}
+
+void Transform::invalidate() {
+    worldDirty_ = true;
+    worldVersion_ = nextVersion();
+    for (Transform* c : children_) c->invalidate();
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    invalidate();
+}
+void Transform::setLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    invalidate();
+}
+void Transform::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    invalidate();
+}
+
+void Transform::setPosition(Vec3 p) {
+    if (!parent_) {
+        setLocalPosition(p);
+        return;
+    }
+    Vec2 local = parent_->inverseTransformPoint(p.xy());
+    const World& pw = parent_->world();
+    float z = pw.scale.z != 0 ? (p.z - pw.position.z) / pw.scale.z : localPosition_.z;
+    setLocalPosition({local, z});
+}
+
+void Transform::setRotation(float degrees) {
+    if (!parent_) {
+        setLocalRotation(degrees);
+        return;
+    }
+    const World& pw = parent_->world();
+    float rel = degrees - pw.rotation;
+    setLocalRotation(pw.mirrored ? -rel : rel);
+}
+
+Vec2 Transform::transformPoint(Vec2 local) const {
+    return position().xy() + transformVector(local);
+}
+Vec2 Transform::transformVector(Vec2 local) const {
+    const World& w = world();
+    return rotate({local.x * w.scale.x, local.y * w.scale.y}, w.rotation);
+}
+Vec2 Transform::transformDirection(Vec2 local) const {
+    return rotate(local, world().rotation);
+}
+
+Vec2 Transform::inverseTransformVector(Vec2 v) const {
+    const World& w = world();
+    Vec2 r = rotate(v, -w.rotation);
+    return {w.scale.x != 0 ? r.x / w.scale.x : 0, w.scale.y != 0 ? r.y / w.scale.y : 0};
+}
+Vec2 Transform::inverseTransformPoint(Vec2 p) const {
+    return inverseTransformVector(p - position().xy());
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (Transform* p = parent; p; p = p->parent_)
+        if (p == this) throw std::logic_error("a transform cannot become its own descendant");
+    Vec3 pos = position();
+    float rot = rotation();
+    Vec3 scale = lossyScale();
+    GameObject& obj = gameObject();
+    obj.beforeParentChange();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        invalidate();
+        setPosition(pos);
+        setRotation(rot);
+    } else {
+        invalidate();
+    }
+    obj.afterParentChange();
+}
+
+int Transform::siblingIndex() const {
+    if (!parent_) return gameObject().rootIndex();
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& list = parent_->children_;
+    std::erase(list, this);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::find(const std::string& path) {
+    Transform* t = this;
+    std::size_t start = 0;
+    while (t && start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            t = t->parent_;
+        } else if (!part.empty() && part != ".") {
+            Transform* next = nullptr;
+            for (Transform* c : t->children_)
+                if (c->gameObject().name == part) {
+                    next = c;
+                    break;
+                }
+            t = next;
+        }
+        start = end + 1;
+    }
+    return t;
+}
+
+}  // namespace eng

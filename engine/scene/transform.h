@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/vec.h"
+
+namespace eng {
+
+class GameObject;
+
+// Position, Euler z rotation (degrees) and 3-component scale, local to the
+// parent. World rotation is kept consistent with mirroring: under a parent
+// whose x and y scales differ in sign, a child's local rotation turns the
+// other way, so a negative x scale mirrors the whole subtree.
+class Transform {
+  public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    float localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(float degrees);
+    void setLocalScale(Vec3 s);
+
+    Vec3 position() const { return world().position; }
+    float rotation() const { return world().rotation; }
+    Vec3 lossyScale() const { return world().scale; }
+    bool mirrored() const { return world().mirrored; }
+    void setPosition(Vec3 p);
+    void setPosition(Vec2 p) { setPosition(Vec3{p, position().z}); }
+    void setRotation(float degrees);
+
+    Vec2 transformPoint(Vec2 local) const;
+    Vec2 inverseTransformPoint(Vec2 world) const;
+    Vec2 transformDirection(Vec2 local) const;  // rotation only
+    Vec2 transformVector(Vec2 local) const;     // rotation and scale
+    Vec2 inverseTransformVector(Vec2 world) const;
+    Vec2 right() const { return transformDirection({1, 0}); }
+    Vec2 up() const { return transformDirection({0, 1}); }
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world pose unless told otherwise.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    Transform* child(std::size_t i) const { return children_.at(i); }
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    Transform* root();
+    bool isChildOf(const Transform& ancestor) const;
+    // A path of child names separated by "/", ".." steps up; "" or "." is this.
+    Transform* find(const std::string& path);
+
+    // Bumped whenever the world pose of this transform may have changed.
+    std::uint64_t worldVersion() const { return worldVersion_; }
+
+  private:
+    friend class Scene;
+    struct World {
+        Vec3 position;
+        float rotation = 0;
+        Vec3 scale{1, 1, 1};
+        bool mirrored = false;
+    };
+    const World& world() const;
+    void invalidate();
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+    mutable World world_;
+    mutable bool worldDirty_ = true;
+    std::uint64_t worldVersion_ = 0;
+};
+
+}  // namespace eng

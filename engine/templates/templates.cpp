@@ -1,0 +1,360 @@
+#include "engine/templates/templates.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/scene/component_type.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
+
+namespace eng {
+
+using json = nlohmann::json;
+
+namespace {
+
+std::filesystem::path& dirRef() {
+    static std::filesystem::path dir = std::filesystem::path(QM_ASSETS_DIR) / "templates";
+    return dir;
+}
+std::map<std::string, json>& cache() {
+    static std::map<std::string, json> c;
+    return c;
+}
+
+std::string fileOf(const std::string& resourcePath) {
+    return (dirRef() / (resourcePath + ".json")).string();
+}
+
+[[noreturn]] void fail(const std::string& source, const std::string& where,
+                       const std::string& what) {
+    throw TemplateError(source + ": " + (where.empty() ? "" : where + ": ") + what);
+}
+
+json readFile(const std::string& resourcePath) {
+    std::string file = fileOf(resourcePath);
+    std::ifstream in(file);
+    if (!in) throw TemplateError(file + ": no such template");
+    try {
+        return json::parse(in);
+    } catch (const json::parse_error& e) {
+        std::string msg = e.what();
+        auto pos = msg.find("] ");
+        throw TemplateError(
+            file + ": bad JSON: " + (pos == std::string::npos ? msg : msg.substr(pos + 2)));
+    }
+}
+
+const std::set<std::string> kNodeKeys = {"name",       "base",     "tag",      "layer",
+                                         "active",     "position", "rotation", "scale",
+                                         "components", "children", "$root"};
+
+void mergeComponents(json& into, const json& extra) {
+    std::map<std::string, int> seen;
+    for (const json& c : extra) {
+        std::string type = c.value("type", "");
+        int k = seen[type]++;
+        json* match = nullptr;
+        for (json& existing : into)
+            if (existing.value("type", "") == type && k-- == 0) {
+                match = &existing;
+                break;
+            }
+        if (!match) {
+            into.push_back(c);
+            continue;
+        }
+        for (auto& [key, value] : c.items()) {
+            if (key == "fields" && match->contains("fields"))
+                for (auto& [f, v] : value.items()) (*match)["fields"][f] = v;
+            else
+                (*match)[key] = value;
+        }
+    }
+}
+
+json expand(const json& node, const std::string& source, std::vector<std::string>& stack);
+
+void mergeNode(json& into, const json& extra, const std::string& source,
+               std::vector<std::string>& stack) {
+    for (auto& [key, value] : extra.items()) {
+        if (key == "base") continue;
+        if (key == "components") {
+            if (!into.contains("components")) into["components"] = json::array();
+            mergeComponents(into["components"], value);
+        } else if (key == "children") {
+            if (!into.contains("children")) into["children"] = json::array();
+            for (const json& child : value) {
+                json* match = nullptr;
+                if (!child.contains("base") && child.contains("name"))
+                    for (json& existing : into["children"])
+                        if (existing.value("name", "") == child["name"]) match = &existing;
+                if (match)
+                    mergeNode(*match, child, source, stack);
+                else
+                    into["children"].push_back(expand(child, source, stack));
+            }
+        } else {
+            into[key] = value;
+        }
+    }
+}
+
+const json& loadExpanded(const std::string& path, std::vector<std::string>& stack);
+
+json expand(const json& node, const std::string& source, std::vector<std::string>& stack) {
+    if (!node.is_object()) fail(source, "", "an object node must be a JSON object");
+    if (!node.contains("base")) {
+        json out = node;
+        if (out.contains("children")) {
+            json kids = json::array();
+            for (const json& c : out["children"]) kids.push_back(expand(c, source, stack));
+            out["children"] = kids;
+        }
+        return out;
+    }
+    if (!node["base"].is_string()) fail(source, "", "\"base\" must be a template path");
+    json out = loadExpanded(node["base"].get<std::string>(), stack);
+    mergeNode(out, node, source, stack);
+    out["$root"] = true;
+    return out;
+}
+
+const json& loadExpanded(const std::string& path, std::vector<std::string>& stack) {
+    if (auto it = cache().find(path); it != cache().end()) return it->second;
+    if (std::find(stack.begin(), stack.end(), path) != stack.end())
+        throw TemplateError(fileOf(path) + ": base templates form a cycle");
+    stack.push_back(path);
+    json raw = readFile(path);
+    std::string source = fileOf(path);
+    json out;
+    if (raw.contains("roots")) {
+        out = json::object();
+        out["roots"] = json::array();
+        for (const json& r : raw["roots"]) out["roots"].push_back(expand(r, source, stack));
+    } else {
+        out = expand(raw, source, stack);
+        if (!out.contains("name")) out["name"] = std::filesystem::path(path).filename().string();
+        out["$root"] = true;
+    }
+    stack.pop_back();
+    return cache().emplace(path, std::move(out)).first->second;
+}
+
+// --- building ------------------------------------------------------------
+
+struct PendingFields {
+    Component* component;
+    GameObject* owner;
+    GameObject* templateRoot;
+    const json* fields;
+    std::string where;
+};
+
+class Builder {
+  public:
+    Builder(Scene& scene, std::string source) : scene_(scene), source_(std::move(source)) {}
+
+    GameObject* buildRoot(const json& node) {
+        GameObject* root = scene_.createDormantObject(node.value("name", "GameObject"));
+        fill(*root, node, root, root->name);
+        return root;
+    }
+
+    void loadFields() {
+        for (const PendingFields& p : pending_) loadComponentFields(p);
+        pending_.clear();
+    }
+
+  private:
+    template <class T>
+    T get(const json& node, const char* key, T fallback, const std::string& where,
+          const char* what) {
+        if (!node.contains(key)) return fallback;
+        try {
+            return node[key].get<T>();
+        } catch (const json::exception&) {
+            fail(source_, where, std::string("\"") + key + "\" must be " + what);
+        }
+    }
+
+    Vec3 vec(const json& node, const char* key, Vec3 fallback, const std::string& where) {
+        if (!node.contains(key)) return fallback;
+        const json& v = node[key];
+        if (!v.is_array() || v.size() < 2 || v.size() > 3 || !v[0].is_number() ||
+            !v[1].is_number() || (v.size() == 3 && !v[2].is_number()))
+            fail(source_, where, std::string("\"") + key + "\" must be two or three numbers");
+        return {v[0].get<float>(), v[1].get<float>(),
+                v.size() == 3 ? v[2].get<float>() : fallback.z};
+    }
+
+    void fill(GameObject& obj, const json& node, GameObject* templateRoot,
+              const std::string& where) {
+        for (auto& [key, value] : node.items())
+            if (!kNodeKeys.count(key)) fail(source_, where, "unknown key \"" + key + "\"");
+        if (node.value("$root", false)) templateRoot = &obj;
+        obj.tag = get<std::string>(node, "tag", "Untagged", where, "a text");
+        std::string layer = get<std::string>(node, "layer", "Default", where, "a layer name");
+        obj.layer = Layers::index(layer);
+        if (obj.layer < 0) fail(source_, where, "unknown layer \"" + layer + "\"");
+        Transform& t = obj.transform();
+        t.setLocalPosition(vec(node, "position", {0, 0, 0}, where));
+        t.setLocalRotation(get<float>(node, "rotation", 0.0f, where, "a number"));
+        t.setLocalScale(vec(node, "scale", {1, 1, 1}, where));
+        bool active = get<bool>(node, "active", true, where, "true or false");
+        if (!active) obj.setActive(false);
+
+        if (node.contains("components")) {
+            if (!node["components"].is_array())
+                fail(source_, where, "\"components\" must be a list");
+            for (const json& c : node["components"]) addComponent(obj, c, templateRoot, where);
+        }
+        if (node.contains("children")) {
+            if (!node["children"].is_array()) fail(source_, where, "\"children\" must be a list");
+            for (const json& c : node["children"]) {
+                std::string name = c.value("name", "GameObject");
+                GameObject* child = scene_.createObject(name, &obj.transform());
+                fill(*child, c, templateRoot, where + "/" + name);
+            }
+        }
+    }
+
+    void addComponent(GameObject& obj, const json& c, GameObject* templateRoot,
+                      const std::string& where) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            fail(source_, where, "a component needs a \"type\"");
+        std::string typeName = c["type"].get<std::string>();
+        const ComponentType* type = ComponentRegistry::find(typeName);
+        if (!type) fail(source_, where, "unknown component \"" + typeName + "\"");
+        if (type->isAbstract())
+            fail(source_, where, "component \"" + typeName + "\" cannot be created");
+        for (auto& [key, value] : c.items())
+            if (key != "type" && key != "fields" && key != "enabled")
+                fail(source_, where + ": " + typeName, "unknown key \"" + key + "\"");
+        Component* comp = obj.addComponent(*type);
+        if (c.contains("enabled")) comp->setEnabled(c["enabled"].get<bool>());
+        if (c.contains("fields")) {
+            if (!c["fields"].is_object())
+                fail(source_, where + ": " + typeName, "\"fields\" must be an object");
+            pending_.push_back({comp, &obj, templateRoot, &c["fields"], where + ": " + typeName});
+        }
+    }
+
+    GameObject* resolve(const std::string& path, GameObject& owner, GameObject* templateRoot) {
+        if (path.rfind("~/", 0) == 0 || path == "~") {
+            if (!templateRoot) return nullptr;
+            Transform* t = templateRoot->transform().find(path.size() > 2 ? path.substr(2) : "");
+            return t ? &t->gameObject() : nullptr;
+        }
+        if (!path.empty() && path[0] == '/') return scene_.find(path);
+        Transform* t = owner.transform().find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+
+    void loadComponentFields(const PendingFields& p) {
+        const ComponentType& type = p.component->type();
+        FieldReadContext ctx;
+        ctx.owner = p.owner;
+        ctx.resolve = [this, &p](const std::string& path) {
+            return resolve(path, *p.owner, p.templateRoot);
+        };
+        for (auto& [name, value] : p.fields->items()) {
+            const FieldInfo* f = type.field(name);
+            if (!f) fail(source_, p.where, "unknown field \"" + name + "\"");
+            try {
+                f->load(*p.component, value, ctx);
+            } catch (const FieldError& e) {
+                fail(source_, p.where + "." + name, e.what());
+            } catch (const json::exception& e) {
+                fail(source_, p.where + "." + name, "wrong type of value");
+            }
+        }
+    }
+
+    Scene& scene_;
+    std::string source_;
+    std::vector<PendingFields> pending_;
+};
+
+}  // namespace
+
+void Templates::setDirectory(std::filesystem::path dir) {
+    dirRef() = std::move(dir);
+    clearCache();
+}
+const std::filesystem::path& Templates::directory() {
+    return dirRef();
+}
+void Templates::clearCache() {
+    cache().clear();
+}
+
+bool Templates::exists(const std::string& path) {
+    if (path.empty() || path.find("..") != std::string::npos) return false;
+    return std::filesystem::is_regular_file(fileOf(path));
+}
+
+const json& Templates::node(const std::string& path) {
+    if (path.empty() || path.find("..") != std::string::npos || path[0] == '/')
+        throw TemplateError("\"" + path + "\": not a template path");
+    std::vector<std::string> stack;
+    return loadExpanded(path, stack);
+}
+
+GameObject* Templates::build(Scene& scene, const json& node, const std::string& source) {
+    Builder b(scene, source);
+    GameObject* root = nullptr;
+    try {
+        root = b.buildRoot(node);
+        b.loadFields();
+    } catch (...) {
+        if (root) scene.destroyImmediate(root);
+        throw;
+    }
+    return root;
+}
+
+GameObject* Templates::instantiate(Scene& scene, const std::string& path, Vec2 at,
+                                   Transform* parent) {
+    const json& n = node(path);
+    if (n.contains("roots")) throw TemplateError(fileOf(path) + ": a scene cannot be spawned");
+    GameObject* root = build(scene, n, fileOf(path));
+    root->name += "(Clone)";
+    Vec3 p = root->transform().localPosition();
+    root->transform().setPosition(Vec3{at, p.z});
+    if (parent) root->transform().setParent(parent, true);
+    scene.activateTree(*root);
+    return root;
+}
+
+GameObject* Templates::instantiate(Scene& scene, const std::string& path) {
+    const json& n = node(path);
+    Vec3 p{0, 0, 0};
+    if (n.contains("position") && n["position"].is_array() && n["position"].size() >= 2)
+        p = {n["position"][0].get<float>(), n["position"][1].get<float>()};
+    return instantiate(scene, path, p.xy());
+}
+
+std::vector<GameObject*> Templates::loadScene(Scene& scene, const std::string& path) {
+    const json& n = node(path);
+    std::string source = fileOf(path);
+    std::vector<GameObject*> roots;
+    if (!n.contains("roots")) {
+        roots.push_back(build(scene, n, source));
+    } else {
+        Builder b(scene, source);
+        try {
+            for (const json& r : n["roots"]) roots.push_back(b.buildRoot(r));
+            b.loadFields();
+        } catch (...) {
+            for (GameObject* r : roots) scene.destroyImmediate(r);
+            throw;
+        }
+    }
+    for (GameObject* r : roots) scene.activateTree(*r);
+    return roots;
+}
+
+}  // namespace eng
