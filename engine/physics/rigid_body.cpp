@@ -61,6 +61,7 @@ void RigidBody::createBody() {
     world_ = &PhysicsWorld::of(scene()).impl();
     const Transform& t = transform();
     Vec2 p = t.position().xy();
+    depthZ_ = t.position().z;
     float r = t.rotation();
     b2BodyDef def;
     def.type = toB2(bodyType_);
@@ -214,16 +215,20 @@ void RigidBody::setAngularVelocity(float degreesPerSecond) {
         initialAngularVelocity_ = degreesPerSecond;
 }
 
+bool RigidBody::followsTransform() const {
+    return !body_ || !simulated_ || bodyType_ == BodyType::Static;
+}
+
 Vec2 RigidBody::position() const {
-    return body_ ? fromB2(body_->GetPosition()) : transform().position().xy();
+    return followsTransform() ? transform().position().xy() : fromB2(body_->GetPosition());
 }
 
 float RigidBody::rotation() const {
-    return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation();
+    return followsTransform() ? transform().rotation() : body_->GetAngle() * kRad2Deg;
 }
 
 void RigidBody::setPosition(Vec2 p) {
-    if (!body_) {
+    if (followsTransform()) {
         transform().setPosition(p);
         return;
     }
@@ -233,7 +238,7 @@ void RigidBody::setPosition(Vec2 p) {
 }
 
 void RigidBody::setRotation(float degrees) {
-    if (!body_) {
+    if (followsTransform()) {
         transform().setRotation(degrees);
         return;
     }
@@ -428,7 +433,9 @@ void RigidBody::syncFromTransform() {
             if (auto* j = reinterpret_cast<Joint*>(e->joint->GetUserData().pointer))
                 world_->markDirty(*j);
     }
-    Vec2 p = t.position().xy();
+    Vec3 world = t.position();
+    Vec2 p = world.xy();
+    depthZ_ = world.z;
     float r = t.rotation();
     if (differs(p, writtenPosition_) || differs(r, writtenRotation_)) {
         // Moved by code: the body goes there, keeping its velocity.
@@ -451,7 +458,7 @@ void RigidBody::writeToTransform() {
     if (t.worldVersion() == writtenVersion_ && currentPosition_ == writtenPosition_ &&
         degrees == writtenRotation_)
         return;
-    t.setPosition(currentPosition_);
+    t.setPosition(Vec3{currentPosition_, depthZ_});
     t.setRotation(degrees);
     writtenPosition_ = currentPosition_;
     writtenRotation_ = degrees;
@@ -469,7 +476,7 @@ void RigidBody::writeInterpolated(float alpha) {
     } else if (t.worldVersion() == writtenVersion_) {
         return;  // untouched by an interpolated parent
     }
-    t.setPosition(p);
+    t.setPosition(Vec3{p, depthZ_});
     t.setRotation(degrees);
     writtenPosition_ = p;
     writtenRotation_ = degrees;

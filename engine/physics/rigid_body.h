@@ -54,7 +54,8 @@ class RigidBody final : public Component {
     // The body's own pose (ahead of an interpolated transform).
     Vec2 position() const;
     float rotation() const;
-    // Teleports the body; its transform follows after the next step.
+    // Teleports the body; a simulated one's transform follows after the next
+    // step, a static or non-simulated one's at once.
     void setPosition(Vec2 p);
     void setRotation(float degrees);
     // Moves over the next step with the velocity that reaches the target, so
@@ -91,6 +92,7 @@ class RigidBody final : public Component {
     friend struct detail::WorldImpl;
     friend class Collider;
     friend class Joint;
+    bool followsTransform() const;
     void createBody();
     void destroyBody();
     void applyMass();
@@ -123,6 +125,7 @@ class RigidBody final : public Component {
     Vec2 writtenPosition_;
     float writtenRotation_ = 0;
     std::uint64_t writtenVersion_ = 0;
+    float depthZ_ = 0;  // the transform's z, kept as the pose is written
     Vec3 scale_{1, 1, 1};
     std::uint32_t scaleGeneration_ = 0;
     // Interpolation endpoints: the pose before and after the last step.

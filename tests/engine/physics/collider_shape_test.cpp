@@ -60,13 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
         OutlineCase{"L", {{0, 0}, {2, 0}, {2, 0.5f}, {0.5f, 0.5f}, {0.5f, 2}, {0, 2}}, 1.75f},
         OutlineCase{"Twenty", circle(20, 1), 20 * 0.5f * std::sin(2 * kPi / 20)},
         OutlineCase{"Star",
-                    {{0, 2}, {0.5f, 0.5f}, {2, 0}, {0.5f, -0.5f}, {0, -2}, {-0.5f, -0.5f}, {-2, 0},
+                    {{0, 2},
+                     {0.5f, 0.5f},
+                     {2, 0},
+                     {0.5f, -0.5f},
+                     {0, -2},
+                     {-0.5f, -0.5f},
+                     {-2, 0},
                      {-0.5f, 0.5f}},
                     4},
         OutlineCase{"Repeats", {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}}, 1},
         OutlineCase{"Collinear", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 0},
-        OutlineCase{"TwoPoints", {{0, 0}, {1, 1}}, 0},
-        OutlineCase{"Empty", {}, 0},
+        OutlineCase{"TwoPoints", {{0, 0}, {1, 1}}, 0}, OutlineCase{"Empty", {}, 0},
         OutlineCase{"NotANumber", {{0, 0}, {1, 0}, {NAN, 1}}, 0},
         OutlineCase{"BowTie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 0}),
     [](const ::testing::TestParamInfo<OutlineCase>& info) { return std::string(info.param.name); });
@@ -76,8 +81,8 @@ using ColliderShapeTest = PhysicsTest;
 TEST_F(ColliderShapeTest, ConcavePolygonIsSolidWhereTheOutlineIs) {
     GameObject* o = scene.createObject("Hook");
     auto* poly = o->addComponent<PolygonCollider>();
-    poly->setPaths({{{0, 0}, {2, 0}, {2, 0.5f}, {0.5f, 0.5f}, {0.5f, 2}, {0, 2}},
-                    {{5, 5}, {6, 6}, {7, 7}}});
+    poly->setPaths(
+        {{{0, 0}, {2, 0}, {2, 0.5f}, {0.5f, 0.5f}, {0.5f, 2}, {0, 2}}, {{5, 5}, {6, 6}, {7, 7}}});
     o->transform().setLocalScale({2, 1, 1});
     EXPECT_TRUE(poly->overlapPoint({3.5f, 0.25f}));
     EXPECT_TRUE(poly->overlapPoint({0.5f, 1.8f}));
@@ -139,7 +144,8 @@ TEST_F(ColliderShapeTest, FieldsLoadFromTemplatesAndShowInDumps) {
     EXPECT_EQ(body(bob).interpolation(), Interpolation::Interpolate);
     auto* hinge = bob->getComponent<HingeJoint>();
     ASSERT_NE(hinge, nullptr);
-    EXPECT_EQ(hinge->connectedBody().get(), scene.find("/Pendulum/Pivot")->getComponent<RigidBody>());
+    EXPECT_EQ(hinge->connectedBody().get(),
+              scene.find("/Pendulum/Pivot")->getComponent<RigidBody>());
     EXPECT_EQ(hinge->upperAngle(), 45);
     runFrames(1);
     EXPECT_TRUE(hinge->inWorld());
