@@ -1,0 +1,28 @@
+#include "app/session.h"
+
+#include "core/project/project_setup.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/scene_manager.h"
+
+namespace qm {
+
+void prepareSession(const SessionOptions& options) {
+    eng::Platform::setHeadless(options.headless);
+    if (options.dataDir) {
+        std::filesystem::create_directories(*options.dataDir);
+        eng::Platform::setDataDirectory(*options.dataDir);
+    }
+    eng::Preferences::instance().open(eng::Platform::dataDirectory() / "preferences.json");
+    Quillmoor::applyProjectSetup();
+}
+
+void loadMainScene() {
+    eng::SceneManager::instance().load(Quillmoor::kMainSceneTemplate);
+}
+
+void endSession() {
+    eng::SceneManager::instance().unload();
+}
+
+}  // namespace qm
