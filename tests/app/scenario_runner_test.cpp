@@ -24,7 +24,8 @@ struct ScenarioRunnerTest : ::testing::Test {
 
 TEST_F(ScenarioRunnerTest, RunsStepsAndDumpsStateWithSettings) {
     auto r = run(R"({"settings": {"Violence": 0, "CreateStickmanOnStart": 0}, "frame_time": 0.02,
-                     "steps": [{"frames": 10}, {"dump": ")" + dir.file("mid.json").string() + R"("}, {"seconds": 1}]})",
+                     "steps": [{"frames": 10}, {"dump": ")" +
+                     dir.file("mid.json").string() + R"("}, {"seconds": 1}]})",
                  "--dump '" + dir.file("out.json").string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     json mid = dump("mid.json"), out = dump();
@@ -44,7 +45,8 @@ TEST_F(ScenarioRunnerTest, BadScenariosFailWithOneLineNamingTheStep) {
     const Case cases[] = {
         {"{ nope", "bad JSON"},
         {R"({"settings": {"NoSuchSetting": 1}})", "unknown setting \"NoSuchSetting\""},
-        {R"({"steps": [{"frames": 1}, {"spawn": "No/Such"}]})", "step 2 (spawn): unknown template \"No/Such\""},
+        {R"({"steps": [{"frames": 1}, {"spawn": "No/Such"}]})",
+         "step 2 (spawn): unknown template \"No/Such\""},
         {R"({"steps": [{"spawn": "../../etc/passwd"}]})", "step 1 (spawn): unknown template"},
         {R"({"steps": [{"jump": 1}]})", "step 1 (jump): unknown step"},
         {R"({"steps": [{"frames": -2}]})", "step 1 (frames)"},

@@ -37,7 +37,8 @@ TEST_F(SettingsTest, ResetRestoresEverySettingInDeclarationOrder) {
     EXPECT_EQ(Settings::All().size(), 46u);
     EXPECT_EQ(Settings::All().front().first, "CreateStickmanOnStart");
     EXPECT_EQ(Settings::All().back().first, "UISizeMultiplier");
-    for (auto& [name, setting] : Settings::All()) EXPECT_EQ(setting->Value, setting->DefaultValue()) << name;
+    for (auto& [name, setting] : Settings::All())
+        EXPECT_EQ(setting->Value, setting->DefaultValue()) << name;
 }
 
 TEST_F(SettingsTest, ALimitAtItsThresholdMeansUnlimited) {

@@ -9,7 +9,7 @@ namespace test {
 // Writes every lifecycle call it receives into one shared journal.
 class Recorder : public eng::Component {
     QM_COMPONENT(Recorder)
-public:
+  public:
     static std::vector<std::string>& journal();
     std::string label = "r";
     int number = 0;
@@ -24,7 +24,7 @@ public:
     void onPhysicsStep() override { note("step"); }
     void onDestroyed() override { note("destroyed"); }
 
-private:
+  private:
     void note(const char* what) { journal().push_back(label + ":" + what); }
 };
 

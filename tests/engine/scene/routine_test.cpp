@@ -9,7 +9,7 @@ namespace {
 // Counts how far each of its routines got.
 class Stepper : public eng::Component {
     QM_COMPONENT(Stepper)
-public:
+  public:
     int frames = 0, seconds = 0, real = 0, steps = 0, until = 0;
     bool flag = false;
 

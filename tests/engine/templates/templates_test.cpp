@@ -13,7 +13,9 @@ struct TemplatesTest : ::testing::Test {
         eng::Templates::setDirectory(std::string(QM_TESTS_DIR) + "/data/templates");
         Recorder::journal().clear();
     }
-    void TearDown() override { eng::Templates::setDirectory(std::string(QM_ASSETS_DIR) + "/templates"); }
+    void TearDown() override {
+        eng::Templates::setDirectory(std::string(QM_ASSETS_DIR) + "/templates");
+    }
     eng::Scene scene;
 };
 
@@ -45,7 +47,8 @@ TEST_F(TemplatesTest, ABaseTemplateIsExtendedByMergingComponentsAndChildren) {
     EXPECT_EQ(obj->transform().childCount(), 4u);
     eng::GameObject& tail = obj->transform().find("Tail")->gameObject();
     EXPECT_FALSE(tail.activeSelf());
-    EXPECT_EQ(tail.getComponent<Recorder>()->target.get(), &obj->transform().find("Leg")->gameObject());
+    EXPECT_EQ(tail.getComponent<Recorder>()->target.get(),
+              &obj->transform().find("Leg")->gameObject());
     // A nested base resolves "~/" against its own root.
     eng::Transform* nested = obj->transform().find("Nested");
     ASSERT_NE(nested, nullptr);
@@ -68,7 +71,8 @@ TEST_F(TemplatesTest, BadTemplatesFailWithOneLineNamingTheFileAndTheField) {
     };
     const Case cases[] = {
         {"Test/BadJson", "bad JSON"},
-        {"Test/UnknownComponent", "UnknownComponent.json: UnknownComponent/Hand: unknown component \"NoSuchThing\""},
+        {"Test/UnknownComponent",
+         "UnknownComponent.json: UnknownComponent/Hand: unknown component \"NoSuchThing\""},
         {"Test/UnknownField", "Recorder: unknown field \"labl\""},
         {"Test/WrongType", "Recorder.number: expected a number"},
         {"Test/Dangling", "Hand: Recorder.target: no object at \"../Missing\""},
@@ -93,7 +97,8 @@ TEST_F(TemplatesTest, BadTemplatesFailWithOneLineNamingTheFileAndTheField) {
 
 TEST_F(TemplatesTest, PathsThatLeaveTheTemplateFolderAreRefused) {
     EXPECT_FALSE(eng::Templates::exists("../Test/Base"));
-    EXPECT_THROW(eng::Templates::instantiate(scene, "../templates/Test/Base", {0, 0}), eng::TemplateError);
+    EXPECT_THROW(eng::Templates::instantiate(scene, "../templates/Test/Base", {0, 0}),
+                 eng::TemplateError);
 }
 
 }  // namespace
