@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -243,6 +245,16 @@ float peakOf(const DeviceState& s, int frames) {
     return peak;
 }
 
+// Headless runs, and environments that ask other libraries for no sound,
+// get the silent device without trying the speakers.
+bool silenceWanted() {
+    auto is = [](const char* name, std::string_view value) {
+        const char* v = std::getenv(name);
+        return v && value == v;
+    };
+    return Platform::headless() || is("SDL_AUDIODRIVER", "dummy") || is("ALSOFT_DRIVERS", "null");
+}
+
 }  // namespace
 
 AudioDevice::Output AudioDevice::output() {
@@ -251,7 +263,7 @@ AudioDevice::Output AudioDevice::output() {
 }
 
 void AudioDevice::open() {
-    openWith(!Platform::headless());
+    openWith(!silenceWanted());
 }
 
 void AudioDevice::openSilent() {

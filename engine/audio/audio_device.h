@@ -35,8 +35,10 @@ class AudioDevice {
   public:
     enum class Output { None, Speakers, Silent };
 
-    // Opens on first use: the silent device when headless, else the speakers,
-    // falling back to the silent device and, should even that fail, to none.
+    // Opens on first use: the silent device when headless (or when the
+    // environment has SDL_AUDIODRIVER=dummy or ALSOFT_DRIVERS=null), else the
+    // speakers, falling back to the silent device and, should even that fail,
+    // to none.
     static Output output();
     static void open();
     static void openSilent();

@@ -12,6 +12,7 @@
 namespace eng {
 
 void AudioSource::play() {
+    if (!isActiveAndEnabled()) return;  // nothing would stop it again
     float at = startTime_;
     startTime_ = 0;
     startVoice(at);
@@ -89,6 +90,8 @@ QM_COMPONENT_TYPE(
     f("clip", &AudioSource::clip)("output", &AudioSource::output)("volume", &AudioSource::volume)(
         "pitch", &AudioSource::pitch)("loop", &AudioSource::loop)("playOnAwake",
                                                                   &AudioSource::playOnAwake)(
-        "priority", &AudioSource::priority)("spatialBlend", &AudioSource::spatialBlend));
+        "priority", &AudioSource::priority)("spatialBlend", &AudioSource::spatialBlend)
+        .property("time", &AudioSource::time, &AudioSource::setTime)
+        .property<bool>("isPlaying", &AudioSource::isPlaying, nullptr));
 
 }  // namespace eng
