@@ -18,7 +18,8 @@ void Playlist::onUpdate() {
     eng::AudioSource* source = _audioSource.get();
     if (!source || _audioClips.empty()) return;
     if (!source->isPlaying()) {
-        _currentTrackIndex = (_currentTrackIndex + 1) % static_cast<int>(_audioClips.size());
+        int count = static_cast<int>(_audioClips.size());
+        _currentTrackIndex = ((_currentTrackIndex + 1) % count + count) % count;
         source->clip = _audioClips[_currentTrackIndex];
         source->setTime(0);
         source->play();

@@ -30,6 +30,7 @@ struct Voice {
     std::uint64_t serial = 0;
     int priority = 0;
     std::uint64_t startOrder = 0;
+    float lastOffset = 0;  // the latest offset the playing buffer accepts
 };
 
 struct Buffers {
@@ -230,9 +231,8 @@ void apply(const Voice& v, const VoiceParams& p) {
     alSourcei(v.source, AL_LOOPING, p.looping ? AL_TRUE : AL_FALSE);
 }
 
-float clampOffset(const AudioClip& clip, float offset) {
-    float last = static_cast<float>(clip.frames() - 1) / clip.frequency();
-    return std::clamp(offset, 0.0f, last);
+float lastOffsetOf(const AudioClip& clip) {
+    return static_cast<float>(clip.frames() - 1) / clip.frequency();
 }
 
 float peakOf(const DeviceState& s, int frames) {
@@ -337,7 +337,8 @@ VoiceHandle AudioDevice::start(const AudioClip& clip, bool reversed, float offse
     alSourceStop(v.source);
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(bufferFor(clip, reversed)));
     apply(v, params);
-    float at = clampOffset(clip, offset);
+    v.lastOffset = lastOffsetOf(clip);
+    float at = std::clamp(offset, 0.0f, v.lastOffset);
     if (at > 0) alSourcef(v.source, AL_SEC_OFFSET, at);
     alSourcePlay(v.source);
     v.serial = gNextSerial++;
@@ -367,16 +368,8 @@ float AudioDevice::offset(VoiceHandle voice) {
 }
 
 void AudioDevice::seek(VoiceHandle voice, float offset) {
-    const Voice* v = live(voice);
-    if (!v) return;
-    ALint buffer = 0;
-    alGetSourcei(v->source, AL_BUFFER, &buffer);
-    ALint size = 0, channels = 1, frequency = 1;
-    alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &size);
-    alGetBufferi(static_cast<ALuint>(buffer), AL_CHANNELS, &channels);
-    alGetBufferi(static_cast<ALuint>(buffer), AL_FREQUENCY, &frequency);
-    float last = static_cast<float>(size / (2 * channels) - 1) / frequency;
-    alSourcef(v->source, AL_SEC_OFFSET, std::clamp(offset, 0.0f, std::max(0.0f, last)));
+    if (const Voice* v = live(voice))
+        alSourcef(v->source, AL_SEC_OFFSET, std::clamp(offset, 0.0f, v->lastOffset));
 }
 
 void AudioDevice::update(VoiceHandle voice, const VoiceParams& params) {
