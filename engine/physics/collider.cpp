@@ -156,13 +156,7 @@ void Collider::rebuild() {
         ownBody_ = nullptr;
     }
     const Transform& t = transform();
-    if (!body_ && !ownBody_) {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = toB2(t.position().xy());
-        def.angle = t.rotation() * kDeg2Rad;
-        ownBody_ = world_->world.CreateBody(&def);
-    }
+    if (!body_) placeOwnBody(t);
     layer_ = clampLayer(gameObject().layer);
     detail::ShapeSpace space = spaceOf(t, body_, builtPose_);
     b2FixtureDef material;
@@ -175,6 +169,25 @@ void Collider::rebuild() {
     buildShapes(sink, space);
     builtVersion_ = t.worldVersion();
     if (body_) world_->markMassDirty(*body_);
+}
+
+// A collider without a RigidBody stands in a static body at its transform.
+void Collider::placeOwnBody(const Transform& t) {
+    Vec2 p = t.position().xy();
+    float angle = t.rotation() * kDeg2Rad;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+        p = {};
+        angle = 0;
+    }
+    if (ownBody_) {
+        ownBody_->SetTransform(toB2(p), angle);
+        return;
+    }
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = toB2(p);
+    def.angle = angle;
+    ownBody_ = world_->world.CreateBody(&def);
 }
 
 void Collider::removeShapes() {
@@ -216,7 +229,8 @@ void Collider::pollTransform() {
         return;
     }
     if (!near(3) || !near(4)) return world_->markDirty(*this);
-    if (!near(0) || !near(1) || std::fabs(pose[2] - builtPose_[2]) > 1e-3f) {
+    bool finite = std::isfinite(pose[0]) && std::isfinite(pose[1]) && std::isfinite(pose[2]);
+    if (finite && (!near(0) || !near(1) || std::fabs(pose[2] - builtPose_[2]) > 1e-3f)) {
         ownBody_->SetTransform(b2Vec2(pose[0], pose[1]), pose[2] * kDeg2Rad);
         std::copy(pose, pose + 6, builtPose_);
     }

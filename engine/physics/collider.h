@@ -13,6 +13,7 @@ class b2Fixture;
 namespace eng {
 
 class RigidBody;
+class Transform;
 namespace detail {
 struct WorldImpl;
 class ShapeSink;
@@ -44,7 +45,9 @@ class Collider : public Component {
     bool overlapPoint(Vec2 worldPoint) const;
     Vec2 closestPoint(Vec2 worldPoint) const;
     ColliderDistance distance(Ref<Collider> other) const;
+    ColliderDistance distance(Collider& other) const { return distance(Ref<Collider>(&other)); }
     bool isTouching(Ref<Collider> other) const;
+    bool isTouching(Collider& other) const { return isTouching(Ref<Collider>(&other)); }
     bool isTouchingLayers(unsigned layerMask = 0xFFFFFFFFu) const;
     std::vector<ContactPoint> contacts() const;
     // Has at least one shape in the simulation.
@@ -71,6 +74,7 @@ class Collider : public Component {
     b2Body* hostBody() const;
     RigidBody* findBody() const;
     void pollTransform();
+    void placeOwnBody(const Transform& t);
 
     Vec2 offset_;
     bool isTrigger_ = false;

@@ -79,6 +79,7 @@ class Joint : public Component {
     detail::WorldImpl* world_ = nullptr;
     bool broken_ = false;
     bool dirty_ = false;
+    bool waiting_ = false;
     bool needsConfigure_ = true;
     int index_ = -1;
     int breakableIndex_ = -1;

@@ -35,6 +35,12 @@ class Physics {
     static bool getIgnoreLayerCollision(int layerA, int layerB);
     static void ignoreCollision(Ref<Collider> a, Ref<Collider> b, bool ignore = true);
     static bool getIgnoreCollision(Ref<Collider> a, Ref<Collider> b);
+    static void ignoreCollision(Collider& a, Collider& b, bool ignore = true) {
+        ignoreCollision(Ref<Collider>(&a), Ref<Collider>(&b), ignore);
+    }
+    static bool getIgnoreCollision(Collider& a, Collider& b) {
+        return getIgnoreCollision(Ref<Collider>(&a), Ref<Collider>(&b));
+    }
 
     static RaycastHit raycast(Vec2 origin, Vec2 direction, float distance = kInfinity,
                               unsigned layerMask = Layers::kAll);
@@ -53,6 +59,12 @@ class Physics {
     // The point of the collider nearest to `point`; `point` itself when inside.
     static Vec2 closestPoint(Vec2 point, Ref<Collider> collider);
     static ColliderDistance distance(Ref<Collider> a, Ref<Collider> b);
+    static Vec2 closestPoint(Vec2 point, Collider& collider) {
+        return closestPoint(point, Ref<Collider>(&collider));
+    }
+    static ColliderDistance distance(Collider& a, Collider& b) {
+        return distance(Ref<Collider>(&a), Ref<Collider>(&b));
+    }
 };
 
 }  // namespace eng

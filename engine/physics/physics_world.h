@@ -58,6 +58,7 @@ class PhysicsWorld final : public SceneSystem {
     void afterPhysicsSteps(float alpha) override;
     void objectReparented(GameObject& object) override;
 
+    // The simulation itself, for the physics components.
     detail::WorldImpl& impl() { return *impl_; }
 
   private:

@@ -65,6 +65,9 @@ void RigidBody::createBody() {
     float r = t.rotation();
     b2BodyDef def;
     def.type = toB2(bodyType_);
+    // A transform gone to infinity must not poison the broad phase.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = {};
+    if (!std::isfinite(r)) r = 0;
     def.position = detail::toB2(p);
     def.angle = r * kDeg2Rad;
     def.linearVelocity = detail::toB2(initialVelocity_);
@@ -377,6 +380,10 @@ bool RigidBody::isTouching(Ref<Collider> collider) const {
     return false;
 }
 
+bool RigidBody::isTouching(Collider& collider) const {
+    return isTouching(Ref<Collider>(&collider));
+}
+
 bool RigidBody::isTouchingLayers(unsigned layerMask) const {
     if (!body_) return false;
     for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
@@ -418,13 +425,18 @@ bool differs(Vec2 a, Vec2 b) {
 bool differs(float a, float b) {
     return std::fabs(a - b) > 1e-3f;
 }
+// Re-parenting recomputes a kept scale with rounding; that is no rescale.
+bool differs(Vec3 a, Vec3 b) {
+    auto one = [](float x, float y) { return std::fabs(x - y) > 1e-6f * (1 + std::fabs(x)); };
+    return one(a.x, b.x) || one(a.y, b.y) || one(a.z, b.z);
+}
 }  // namespace
 
 void RigidBody::syncFromTransform() {
     const Transform& t = transform();
     if (t.worldVersion() == writtenVersion_) return;
     Vec3 s = t.lossyScale();
-    if (!(s == scale_)) {
+    if (differs(s, scale_)) {
         scale_ = s;
         ++scaleGeneration_;
         for (Collider* c : colliders_)
@@ -437,7 +449,8 @@ void RigidBody::syncFromTransform() {
     Vec2 p = world.xy();
     depthZ_ = world.z;
     float r = t.rotation();
-    if (differs(p, writtenPosition_) || differs(r, writtenRotation_)) {
+    bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r);
+    if (finite && (differs(p, writtenPosition_) || differs(r, writtenRotation_))) {
         // Moved by code: the body goes there, keeping its velocity.
         body_->SetTransform(detail::toB2(p), r * kDeg2Rad);
         if (bodyType_ != BodyType::Static) body_->SetAwake(true);

@@ -78,6 +78,7 @@ class RigidBody final : public Component {
     void wakeUp();
     void sleep();
     bool isTouching(Ref<Collider> collider) const;
+    bool isTouching(Collider& collider) const;
     bool isTouchingLayers(unsigned layerMask = 0xFFFFFFFFu) const;
     // The current touching contacts of its colliders (triggers excluded).
     std::vector<ContactPoint> contacts() const;

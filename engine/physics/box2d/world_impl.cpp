@@ -47,8 +47,11 @@ void WorldImpl::addBody(RigidBody& b) {
     if (b.interpolation_ == Interpolation::Interpolate) ++interpolatedCount;
     subtreeChanged(b.gameObject());
     // Joints waiting for a body may be able to join now.
-    for (Joint* j : joints)
-        if (!j->joint_ && !j->broken_) markDirty(*j);
+    for (Joint* j : waitingJoints) {
+        j->waiting_ = false;
+        markDirty(*j);
+    }
+    waitingJoints.clear();
 }
 
 void WorldImpl::removeBody(RigidBody& b) {
@@ -91,6 +94,10 @@ void WorldImpl::addJoint(Joint& j) {
 
 void WorldImpl::removeJoint(Joint& j) {
     eraseAt(joints, j.index_);
+    if (j.waiting_) {
+        std::erase(waitingJoints, &j);
+        j.waiting_ = false;
+    }
     setBreakable(j, false);
     if (j.dirty_) {
         std::erase(dirtyJoints, &j);
@@ -101,6 +108,10 @@ void WorldImpl::removeJoint(Joint& j) {
 void WorldImpl::markDirty(Joint& j) {
     structureDirty = true;
     if (j.dirty_ || j.index_ < 0) return;
+    if (j.waiting_) {
+        std::erase(waitingJoints, &j);
+        j.waiting_ = false;
+    }
     j.dirty_ = true;
     dirtyJoints.push_back(&j);
 }
@@ -235,7 +246,10 @@ void WorldImpl::rebuildJoints() {
     for (Joint* j : list) {
         j->dirty_ = false;
         j->destroyJoint();
-        j->tryBuild();
+        if (!j->tryBuild() && !j->broken_ && !j->waiting_) {
+            j->waiting_ = true;
+            waitingJoints.push_back(j);
+        }
     }
 }
 
@@ -301,8 +315,9 @@ void WorldImpl::checkBreaks() {
         j->lastTorque_ = t;
         if (f.Length() > j->breakForce_ || std::fabs(t) > j->breakTorque_) broken.emplace_back(j);
     }
+    // An earlier break's handlers may have removed a later one already.
     for (const Ref<Joint>& r : broken)
-        if (Joint* j = r.get()) j->breakNow();
+        if (Joint* j = r.get(); j && j->joint_) j->breakNow();
 }
 
 }  // namespace eng::detail

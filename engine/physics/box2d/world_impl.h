@@ -75,7 +75,8 @@ struct WorldImpl final : b2ContactFilter, b2DestructionListener {
     std::vector<Collider*> colliders;
     std::vector<Collider*> dirtyColliders;
     std::vector<Joint*> joints;
-    std::vector<Joint*> dirtyJoints;  // want to be (re)built
+    std::vector<Joint*> dirtyJoints;    // want to be (re)built
+    std::vector<Joint*> waitingJoints;  // could not be built: a body is missing
     std::vector<Joint*> breakable;
     std::vector<RigidBody*> movers;
     std::vector<RigidBody*> massDirty;

@@ -118,6 +118,17 @@ TEST_F(ColliderShapeTest, RescalingRebuildsShapesAndZeroScaleLeavesNone) {
     o->transform().setLocalScale({0, 1, 1});
     EXPECT_FALSE(collider(o).inWorld() && collider(o).overlapPoint({0, 0}));
     runFrames(1);
+
+    // Without a body the collider stands where its object is, moved and scaled at once.
+    GameObject* wall = scene.createObject("Wall");
+    auto* wallBox = wall->addComponent<BoxCollider>();
+    EXPECT_TRUE(wallBox->overlapPoint({0, 0}));
+    wall->transform().setPosition(Vec2{10, 0});
+    wall->transform().setLocalScale({1, 4, 1});
+    runFrames(1);
+    EXPECT_TRUE(wallBox->overlapPoint({10, 1.8f}));
+    EXPECT_FALSE(wallBox->overlapPoint({0, 0}));
+    EXPECT_EQ(wallBox->attachedRigidBody(), nullptr);
 }
 
 TEST_F(ColliderShapeTest, FieldsLoadFromTemplatesAndShowInDumps) {

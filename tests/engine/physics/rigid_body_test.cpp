@@ -102,6 +102,14 @@ TEST_F(RigidBodyTest, InterpolationShowsBetweenStepsWithoutMovingTheBody) {
     }
     EXPECT_NE(smooth->transform().position().y, body(smooth).position().y);
     EXPECT_NEAR(smooth->transform().position().x, 3, 1e-5f);
+
+    // Moved by code it still goes where it is put.
+    smooth->transform().setPosition(Vec2{-4, 20});
+    scene.frame(1.0f / 60);
+    scene.frame(1.0f / 60);
+    EXPECT_NEAR(body(smooth).position().x, -4, 1e-4f);
+    EXPECT_GT(body(smooth).position().y, 19);
+    EXPECT_NEAR(smooth->transform().position().x, -4, 1e-4f);
 }
 
 TEST_F(RigidBodyTest, MassFollowsDensityOrIsSetDirectly) {
