@@ -80,6 +80,11 @@ void CameraRig::removeFollowTarget(GameObject& target, float duration) {
         }
 }
 
+int CameraRig::followTargetCount() const {
+    return static_cast<int>(std::count_if(targets_.begin(), targets_.end(),
+                                          [](const Target& t) { return !!t.object; }));
+}
+
 void CameraRig::removeAllFollowTargets() {
     targets_.clear();
 }

@@ -47,7 +47,8 @@ class CameraRig : public Component {
     // A target removed with a duration fades out first.
     void removeFollowTarget(GameObject& target, float duration = 0);
     void removeAllFollowTargets();
-    int followTargetCount() const { return static_cast<int>(targets_.size()); }
+    // Live targets only: a destroyed one counts as gone at once.
+    int followTargetCount() const;
 
     // Changes the camera's half-height by `amount` (positive shows more) over
     // `duration` seconds; 0 applies it at once, before returning.
