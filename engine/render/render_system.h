@@ -47,6 +47,9 @@ class RenderSystem : public SceneSystem {
     std::unique_ptr<Texture> readScreen(TextureFormat format = TextureFormat::RGB24);
     std::unique_ptr<Texture> readPixels(const RenderTexture& target, TextureFormat format);
 
+    // Waits until the GPU has done everything asked of it (measurements).
+    void finish();
+
     // Counts of the last renderFrame (or renderCamera).
     const RenderStats& stats() const { return stats_; }
 

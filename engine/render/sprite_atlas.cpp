@@ -5,8 +5,11 @@
 
 namespace eng {
 namespace {
-constexpr int kGutter = 2;
-}
+// Space around each picture: the inner part takes extruded edges, the outer
+// part stays clear, so filtering and outlines never reach a neighbour.
+constexpr int kExtrude = 2;
+constexpr int kGutter = 4;
+}  // namespace
 
 SpriteAtlas& SpriteAtlas::instance() {
     static SpriteAtlas atlas;
@@ -65,8 +68,8 @@ SpriteAtlas::Placement SpriteAtlas::insert(const Texture& picture, bool extrude)
         place(*page, cellW, cellH, x, y);
     }
     Texture& dst = *page->texture;
-    for (int py = -kGutter; py < h + kGutter; ++py)
-        for (int px = -kGutter; px < w + kGutter; ++px) {
+    for (int py = -kExtrude; py < h + kExtrude; ++py)
+        for (int px = -kExtrude; px < w + kExtrude; ++px) {
             bool inside = px >= 0 && py >= 0 && px < w && py < h;
             if (!inside && !extrude) continue;
             dst.setPixel32(x + kGutter + px, y + kGutter + py, picture.getPixel32(px, py));

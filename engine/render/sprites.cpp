@@ -27,6 +27,8 @@ State& state() {
     return s;
 }
 
+constexpr int kRimPixels = 3;
+
 struct SpriteError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -78,10 +80,11 @@ std::shared_ptr<Sprite> loadVector(const json& j, const std::string& name) {
         logWarning("sprite " + name + " is drawn at " + std::to_string(ppu) +
                    " pixels per unit to fit the atlas");
     }
-    // Whole pixels around the drawing, plus one for the anti-aliased rim; a
-    // solid tile keeps its edge on the quad's edge instead.
+    // Whole pixels around the drawing, plus a clear rim for the anti-aliased
+    // edge and for outlines drawn by the material; a solid tile keeps its edge
+    // on the quad's edge instead.
     const bool extrude = j.value("extrude", false);
-    const float rim = extrude ? 0.0f : 1.0f;
+    const float rim = extrude ? 0.0f : float(kRimPixels);
     float x0 = std::floor(b.x * ppu) - rim, y0 = std::floor(b.y * ppu) - rim;
     float x1 = std::ceil(b.max().x * ppu) + rim, y1 = std::ceil(b.max().y * ppu) + rim;
     Rect area{x0 / ppu, y0 / ppu, (x1 - x0) / ppu, (y1 - y0) / ppu};

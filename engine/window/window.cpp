@@ -6,7 +6,7 @@
 
 #include "engine/util/log.h"
 #include "engine/window/screen.h"
-#include "engine/window/sdl_events.h"
+#include "engine/window/sdl/sdl_events.h"
 
 namespace eng {
 

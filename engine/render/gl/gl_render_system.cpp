@@ -292,6 +292,10 @@ void RenderSystem::renderCamera(Camera& camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void RenderSystem::finish() {
+    glFinish();
+}
+
 std::unique_ptr<Texture> RenderSystem::readScreen(TextureFormat format) {
     if (impl_->options.offscreenScreen) {
         impl_->screen.ensure(Screen::width(), Screen::height(), impl_->options.samples);

@@ -122,11 +122,11 @@ TEST_F(SpriteFiles, AVectorSpriteHasTheWorldSizeOfItsShapesAroundItsOrigin) {
           R"({"pixelsPerUnit": 50, "shapes": [{"rect": [1, 0.25], "size": [2, 0.5]}]})");
     auto s = Sprites::get("Plank");
     ASSERT_TRUE(s);
-    // One pixel of rim on each side.
-    EXPECT_FLOAT_EQ(s->size().x, 2 + 2 / 50.0f);
-    EXPECT_FLOAT_EQ(s->size().y, 0.5f + 2 / 50.0f);
-    EXPECT_NEAR(s->localMin().x, -1 / 50.0f, 1e-5f);
-    EXPECT_NEAR(s->localMax().y, 0.5f + 1 / 50.0f, 1e-5f);
+    // A clear rim of three pixels on each side.
+    EXPECT_FLOAT_EQ(s->size().x, 2 + 6 / 50.0f);
+    EXPECT_FLOAT_EQ(s->size().y, 0.5f + 6 / 50.0f);
+    EXPECT_NEAR(s->localMin().x, -3 / 50.0f, 1e-5f);
+    EXPECT_NEAR(s->localMax().y, 0.5f + 3 / 50.0f, 1e-5f);
 }
 
 TEST_F(SpriteFiles, BrokenOrMissingSpritesReadAsNone) {

@@ -1,4 +1,4 @@
-#include "engine/window/sdl_events.h"
+#include "engine/window/sdl/sdl_events.h"
 
 namespace eng::sdl {
 
