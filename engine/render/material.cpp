@@ -51,7 +51,8 @@ Color parseColor(const json& j) {
 std::shared_ptr<Material> load(const std::string& path) {
     if (path.empty() || path.find("..") != std::string::npos || path[0] == '/')
         throw std::runtime_error("not a material path");
-    std::ifstream in(std::filesystem::path(QM_ASSETS_DIR) / "materials" / (path + ".json"));
+    std::ifstream in(std::filesystem::path(QM_ASSETS_DIR) / "shaders" / "materials" /
+                     (path + ".json"));
     if (!in) throw std::runtime_error("no such material");
     json j = json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object()) throw std::runtime_error("bad JSON");

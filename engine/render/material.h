@@ -45,7 +45,8 @@ class Material {
     std::map<std::string, Color> colors_;
 };
 
-// Materials by resource path ("Spring" is assets/materials/Spring.json):
+// Materials by resource path ("Spring" is assets/shaders/materials/Spring.json;
+// assets/materials/ holds the physics materials):
 //   {"shader": "sprite", "blend": "alpha" | "additive", "texture": sprite path,
 //    "floats": {"Outline": 2}, "colors": {"OutlineColor": "#ffcc00"}}
 // Loaded once and shared; a missing or malformed file is logged once and
