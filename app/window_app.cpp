@@ -8,7 +8,6 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/templates/templates.h"
 #include "engine/util/log.h"
 #include "engine/window/window.h"
 
@@ -48,12 +47,7 @@ int runWindowApp(const SessionOptions& options) {
     try {
         eng::Window window;
         eng::RenderSystem renderer;
-        try {
-            loadMainScene();
-        } catch (const eng::TemplateError& e) {
-            std::fprintf(stderr, "quillmoor: %s\n", e.what());
-            return 1;
-        }
+        loadMainScene();
         AttachedSystem attached(eng::SceneManager::instance().scene(), renderer);
         Clock::time_point last = Clock::now();
         while (window.pollEvents()) {
