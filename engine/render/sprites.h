@@ -22,7 +22,8 @@ class Sprites {
 
     static void setDirectory(std::filesystem::path dir);
     static const std::filesystem::path& directory();
-    // Resolution of vector sprites that do not set their own; 100 by default.
+    // Resolution of vector sprites that do not set their own, for those loaded
+    // from then on; 100 by default.
     static void setDefaultPixelsPerUnit(float ppu);
     static float defaultPixelsPerUnit();
     // Forgets loaded sprites (their atlas space is not reused).
