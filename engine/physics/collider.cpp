@@ -238,25 +238,22 @@ void Collider::pollTransform() {
 
 // --- queries -----------------------------------------------------------------
 
-Bounds Collider::bounds() const {
+Rect Collider::bounds() const {
     if (world_) world_->prepare();
-    Vec2 p = transform().position().xy();
-    if (fixtures_.empty()) return {p, p};
+    Vec2 lo = transform().position().xy(), hi = lo;
+    if (fixtures_.empty()) return Rect::fromMinMax(lo, hi);
     const b2Transform& xf = hostBody()->GetTransform();
     bool first = true;
-    Bounds out{p, p};
     for (b2Fixture* f : fixtures_)
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB box;
             f->GetShape()->ComputeAABB(&box, xf, i);
-            Bounds b{fromB2(box.lowerBound), fromB2(box.upperBound)};
-            if (first)
-                out = b;
-            else
-                out.encapsulate(b);
+            Vec2 a = fromB2(box.lowerBound), b = fromB2(box.upperBound);
+            lo = first ? a : Vec2{std::min(lo.x, a.x), std::min(lo.y, a.y)};
+            hi = first ? b : Vec2{std::max(hi.x, b.x), std::max(hi.y, b.y)};
             first = false;
         }
-    return out;
+    return Rect::fromMinMax(lo, hi);
 }
 
 bool Collider::overlapPoint(Vec2 p) const {

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math/bounds.h"
 #include "engine/math/vec.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/rect.h"
 #include "engine/scene/component.h"
 
 class b2Body;
@@ -41,7 +41,7 @@ class Collider : public Component {
 
     RigidBody* attachedRigidBody() const;
     // World-space box around the shapes; a point at the object without shapes.
-    Bounds bounds() const;
+    Rect bounds() const;
     bool overlapPoint(Vec2 worldPoint) const;
     Vec2 closestPoint(Vec2 worldPoint) const;
     ColliderDistance distance(Ref<Collider> other) const;
