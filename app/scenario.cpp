@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "app/scenario_input.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "core/services/spawning.h"
@@ -120,8 +121,9 @@ class Runner {
                 throw ScenarioError(where + ": must be a file name");
             return screenshot(step["screenshot"].get<std::string>(), where);
         }
-        if (kind == "pointer" || kind == "click" || kind == "set" || kind == "key")
-            throw ScenarioError(where + ": not available yet");
+        if (kind == "pointer") return runPointerStep(step, where);
+        if (kind == "key") return runKeyStep(step, where);
+        if (kind == "click" || kind == "set") throw ScenarioError(where + ": not available yet");
         throw ScenarioError(where + ": unknown step");
     }
 
