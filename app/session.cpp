@@ -1,6 +1,8 @@
 #include "app/session.h"
 
 #include "core/project/project_setup.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/scene_manager.h"
@@ -18,11 +20,17 @@ void prepareSession(const SessionOptions& options) {
 }
 
 void loadMainScene() {
-    eng::SceneManager::instance().load(Quillmoor::kMainSceneTemplate);
+    eng::SceneManager& scenes = eng::SceneManager::instance();
+    scenes.load(Quillmoor::kMainSceneTemplate);
+    // The system stays with the scene across restarts; sources that started
+    // while the scene loaded are picked up at the end of the first frame.
+    scenes.scene().removeSystem(&eng::AudioSystem::instance());
+    scenes.scene().addSystem(&eng::AudioSystem::instance());
 }
 
 void endSession() {
     eng::SceneManager::instance().unload();
+    eng::AudioDevice::close();
 }
 
 }  // namespace qm
