@@ -2,10 +2,12 @@
 
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_frame.h"
+#include "engine/ui/ui_signals.h"
 
 namespace eng::ui {
 namespace {
@@ -56,6 +58,12 @@ PointerEvent eventAt(GameObject& target, int option, const PointerSample& s, Vec
             break;
         }
     return e;
+}
+
+// The click sound listens for presses of the primary pointer on buttons.
+void announceButtonPress(GameObject& target) {
+    if (auto* b = target.getComponent<Button>(); b && b->isInteractable())
+        UiSignals::ButtonPressed.raise();
 }
 
 }  // namespace
@@ -128,6 +136,7 @@ void EventSystem::begin(Track& t, const PointerSample& s, const Element* hit,
     if (!target) return;
     PointerEvent e = eventAt(*target, t.pressOption, s, {}, frame, selected_.get());
     send(*target, [&](PointerHandler& h) { h.onPointerDown(e); });
+    if (s.id == PointerEvent::kMouse || s.id == 0) announceButtonPress(*target);
 }
 
 void EventSystem::move(Track& t, const PointerSample& s, const UiFrame& frame) {
@@ -163,8 +172,11 @@ void EventSystem::end(Track& t, const PointerSample& s, const Element* hit,
                       const UiFrame& frame) {
     if (t.dragging) {
         GameObject* dragged = t.dragged.get();
-        if (auto* d = dragged ? dragged->getComponent<DragHandler>() : nullptr)
+        if (auto* d = dragged ? dragged->getComponent<DragHandler>() : nullptr) {
+            Vec2 last = s.position - t.lastPosition;
+            if (last != Vec2{}) d->onDrag(eventAt(*dragged, -1, s, last, frame, selected_.get()));
             d->onEndDrag(eventAt(*dragged, -1, s, {}, frame, selected_.get()));
+        }
     }
     GameObject* p = t.pressed.get();
     t.pressed.reset();
@@ -207,6 +219,7 @@ bool EventSystem::click(GameObject& widget) {
     PointerSample s{PointerEvent::kMouse, at->rect.center(), true, 0};
     PointerEvent e = eventAt(widget, -1, s, {}, frame, selected);
     send(widget, [&](PointerHandler& h) { h.onPointerDown(e); });
+    announceButtonPress(widget);
     send(widget, [&](PointerHandler& h) { h.onPointerUp(e); });
     send(widget, [&](PointerHandler& h) { h.onPointerClick(e); });
     return true;

@@ -26,6 +26,7 @@ class ScrollView : public Widget, public DragHandler {
     void scrollBy(float pixels, const PointerEvent& e);
 
     bool acceptsDrag(Vec2 delta) const override;
+    void onBeginDrag(const PointerEvent& e) override { onDrag(e); }
     void onDrag(const PointerEvent& e) override { scrollBy(-e.delta.y, e); }
 
   private:
