@@ -13,6 +13,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/templates/templates.h"
 #include "engine/time/time.h"
+#include "engine/ui/widget_automation.h"
 #include "engine/util/atomic_file.h"
 #include "engine/util/random.h"
 
@@ -99,8 +100,8 @@ class Runner {
             if (!step["dump"].is_string()) throw ScenarioError(where + ": must be a file name");
             return writeDump(step["dump"].get<std::string>());
         }
-        if (kind == "pointer" || kind == "click" || kind == "set" || kind == "key" ||
-            kind == "screenshot")
+        if (kind == "click" || kind == "set") return widget(step, kind, where);
+        if (kind == "pointer" || kind == "key" || kind == "screenshot")
             throw ScenarioError(where + ": not available yet");
         throw ScenarioError(where + ": unknown step");
     }
@@ -114,6 +115,22 @@ class Runner {
         try {
             Quillmoor::SpawnWithStamp(path, at);
         } catch (const eng::TemplateError& e) {
+            throw ScenarioError(where + ": " + e.what());
+        }
+    }
+
+    // Widgets are driven between frames; their events act at once.
+    void widget(const json& step, const std::string& kind, const std::string& where) {
+        if (!step[kind].is_string()) throw ScenarioError(where + ": must be a widget path");
+        if (kind == "set" && !step.contains("value"))
+            throw ScenarioError(where + ": needs a \"value\"");
+        const eng::Scene& scene = eng::SceneManager::instance().scene();
+        try {
+            if (kind == "click")
+                eng::ui::clickWidget(scene, step[kind].get<std::string>());
+            else
+                eng::ui::setWidget(scene, step[kind].get<std::string>(), step["value"]);
+        } catch (const eng::ui::WidgetError& e) {
             throw ScenarioError(where + ": " + e.what());
         }
     }
