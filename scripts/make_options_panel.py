@@ -123,6 +123,8 @@ TEXTS = {
 }
 
 PANEL_SIZE = [1120, 980]
+# Calls name the panel by a path relative to the control, since a control
+# made from a base template is a template root of its own.
 CONTENT = "Body/Content"
 
 
@@ -145,7 +147,7 @@ def row(setting):
                   "wholeNumbers": setting["whole"]}
         if name == "UISizeMultiplier":
             # Rescaling while the slider is held would move it under the pointer.
-            fields["onRelease"] = [{"target": "~", "call": "OptionsPanel.ScaleUI"}]
+            fields["onRelease"] = [{"target": "../../../..", "call": "OptionsPanel.ScaleUI"}]
         children.append({"base": "UI/Options/Slider", "name": name,
                          "components": [{"type": "Slider", "fields": fields}]})
         children.append({"base": "UI/Options/Value"})
@@ -171,7 +173,7 @@ def header():
                      position=[-28, 4], size=[72, 72]),
                 {"type": "Image", "fields": {"color": "#ffffff10", "cornerRadius": 36}},
                 {"type": "Button", "fields": {"onClick": [
-                    {"target": "~", "call": "GameObject.SetActive", "number": 0}]}}],
+                    {"target": "../..", "call": "GameObject.SetActive", "number": 0}]}}],
              "children": [{"name": "Cross", "components": [
                  {"type": "Text", "fields": {"text": "\u00d7", "fontSize": 52,
                                              "alignment": "MiddleCenter",
@@ -204,19 +206,19 @@ def footer():
             {"name": "Language", "components": [
                 rect(anchorMax=[0, 0], pivot=[0, 0], position=[232, 28], size=[280, 68]),
                 {"type": "Dropdown", "fields": {"fontSize": 28, "onValueChanged": [
-                    {"target": "~", "call": "OptionsPanel.SetLanguage"}]}}]},
+                    {"target": "../..", "call": "OptionsPanel.SetLanguage"}]}}]},
             {"base": "UI/Options/Button", "name": "ResetToDefaults",
              "components": [rect(anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0],
                                  position=[-48, 28], size=[330, 68]),
                             {"type": "Button", "fields": {"onClick": [
-                                {"target": "~", "call": "OptionsPanel.ResetToDefaults"}]}}],
+                                {"target": "../..", "call": "OptionsPanel.ResetToDefaults"}]}}],
              "children": [{"name": "Text", "components": [
                  {"type": "LocalizedText", "fields": {"key": "Options.ResetToDefaults"}}]}]},
             {"name": "OpenPrivacyPolicy", "components": [
                 rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0],
                      position=[0, 106], size=[420, 40]),
                 {"type": "Button", "fields": {"onClick": [
-                    {"target": "~", "call": "OptionsPanel.OpenPrivacyPolicy"}]}}],
+                    {"target": "../..", "call": "OptionsPanel.OpenPrivacyPolicy"}]}}],
              "children": [{"name": "Text", "components": [
                  {"type": "Text", "fields": {"fontSize": 22, "color": "#7f8da0",
                                              "alignment": "MiddleCenter"}},

@@ -18,8 +18,8 @@ struct UiScene {
         events = scene.createObject("EventSystem")->addComponent<eng::ui::EventSystem>();
     }
     eng::GameObject* build(const std::string& json) {
-        eng::GameObject* root =
-            eng::Templates::build(scene, nlohmann::json::parse(json), "inline test tree");
+        auto node = eng::Templates::expand(nlohmann::json::parse(json), "inline test tree");
+        eng::GameObject* root = eng::Templates::build(scene, node, "inline test tree");
         scene.activateTree(*root);
         return root;
     }
