@@ -31,8 +31,7 @@ def slider(name, lo, hi, whole, english, russian):
 # unlimited; volumes run over the decibel range that shows as 0.00 to 1.00.
 SECTIONS = [
     ("Interface", "Interface", "Интерфейс", [
-        slider("UISizeMultiplier", 0.5, 2, False,
-               "Interface scale (larger is smaller)", "Масштаб интерфейса (больше — мельче)"),
+        slider("UISizeMultiplier", 0.5, 2, False, "Interface density", "Плотность интерфейса"),
         switch("UserInterfaceClickSound", "Click sound on buttons", "Звук нажатия кнопок"),
         switch("ShowFramesPerSecond", "Show frames per second", "Показывать кадры в секунду"),
     ]),
@@ -122,7 +121,7 @@ TEXTS = {
     "Options.PrivacyPolicy": ("Privacy policy", "Политика конфиденциальности"),
 }
 
-PANEL_SIZE = [1120, 980]
+PANEL_SIZE = [1120, 960]
 # Calls name the panel by a path relative to the control, since a control
 # made from a base template is a template root of its own.
 CONTENT = "Body/Content"
