@@ -51,9 +51,8 @@ template <class C>
 struct Action {
     const char* name;
     detail::Method<C> fn;
-    Action(const char* n, void (C::*m)()) : name(n), fn([m](C& c, const CallArgument&) {
-                                                (c.*m)();
-                                            }) {}
+    Action(const char* n, void (C::*m)())
+        : name(n), fn([m](C& c, const CallArgument&) { (c.*m)(); }) {}
     Action(const char* n, void (C::*m)(float))
         : name(n), fn([m](C& c, const CallArgument& a) { (c.*m)(a.number); }) {}
     Action(const char* n, void (C::*m)(bool))
@@ -70,7 +69,8 @@ bool defineActions(const char* typeName, std::vector<Action<C>> actions) {
         Actions::define(std::string(typeName) + "." + a.name,
                         [fn = a.fn](GameObject& target, const CallArgument& arg) {
                             C* c = target.getComponent<C>();
-                            if (!c) throw std::runtime_error(target.path() + " has no such component");
+                            if (!c)
+                                throw std::runtime_error(target.path() + " has no such component");
                             fn(*c, arg);
                         });
     return true;
@@ -80,6 +80,6 @@ bool defineActions(const char* typeName, std::vector<Action<C>> actions) {
 
 // Makes methods of a component class callable from templates, e.g.
 //   QM_UI_ACTIONS(OptionsPanel, {"ResetToDefaults", &OptionsPanel::ResetToDefaults});
-#define QM_UI_ACTIONS(Type, ...)                                  \
-    [[maybe_unused]] static const bool qmUiActions_##Type =       \
+#define QM_UI_ACTIONS(Type, ...)                            \
+    [[maybe_unused]] static const bool qmUiActions_##Type = \
         ::eng::ui::defineActions<Type>(#Type, {__VA_ARGS__})

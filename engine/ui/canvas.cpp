@@ -59,7 +59,6 @@ QM_COMPONENT_TYPE(Canvas, 0, f("space", &Canvas::space);
                   f("referenceResolution", &Canvas::referenceResolution);
                   f("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
                   f("sortingOrder", &Canvas::sortingOrder); f("size", &Canvas::size);
-                  f("pivot", &Canvas::pivot);
-                  f("worldUnitsPerPixel", &Canvas::worldUnitsPerPixel));
+                  f("pivot", &Canvas::pivot); f("worldUnitsPerPixel", &Canvas::worldUnitsPerPixel));
 
 }  // namespace eng::ui

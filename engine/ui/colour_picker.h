@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/math/vec.h"
 #include "engine/ui/actions.h"
-#include "engine/ui/widget.h"
 #include "engine/ui/value_event.h"
+#include "engine/ui/widget.h"
 
 namespace eng::ui {
 

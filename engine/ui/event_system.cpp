@@ -159,8 +159,8 @@ void EventSystem::move(Track& t, const PointerSample& s, const UiFrame& frame) {
             t.pressed.reset();
         }
         if (auto* d = t.dragged->getComponent<DragHandler>())
-            d->onBeginDrag(eventAt(*t.dragged, -1, s, s.position - t.lastPosition, frame,
-                                   selected_.get()));
+            d->onBeginDrag(
+                eventAt(*t.dragged, -1, s, s.position - t.lastPosition, frame, selected_.get()));
         return;
     }
     GameObject* dragged = t.dragged.get();
@@ -168,8 +168,7 @@ void EventSystem::move(Track& t, const PointerSample& s, const UiFrame& frame) {
         d->onDrag(eventAt(*dragged, -1, s, s.position - t.lastPosition, frame, selected_.get()));
 }
 
-void EventSystem::end(Track& t, const PointerSample& s, const Element* hit,
-                      const UiFrame& frame) {
+void EventSystem::end(Track& t, const PointerSample& s, const Element* hit, const UiFrame& frame) {
     if (t.dragging) {
         GameObject* dragged = t.dragged.get();
         if (auto* d = dragged ? dragged->getComponent<DragHandler>() : nullptr) {

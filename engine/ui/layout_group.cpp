@@ -44,7 +44,7 @@ float LayoutGroup::contentLength() const {
 }
 
 std::vector<std::pair<GameObject*, ScreenRect>> LayoutGroup::placeChildren(const ScreenRect& rect,
-                                                                            float scale) const {
+                                                                           float scale) const {
     bool vertical = direction == LayoutDirection::Vertical;
     ScreenRect inner = rect.inset(paddingLeft * scale, paddingTop * scale, paddingRight * scale,
                                   paddingBottom * scale);
@@ -67,14 +67,11 @@ std::vector<std::pair<GameObject*, ScreenRect>> LayoutGroup::placeChildren(const
     return out;
 }
 
-QM_COMPONENT_TYPE(LayoutGroup, 0, f("direction", &LayoutGroup::direction);
-                  f("paddingLeft", &LayoutGroup::paddingLeft);
-                  f("paddingRight", &LayoutGroup::paddingRight);
-                  f("paddingTop", &LayoutGroup::paddingTop);
-                  f("paddingBottom", &LayoutGroup::paddingBottom);
-                  f("spacing", &LayoutGroup::spacing);
-                  f("stretchChildren", &LayoutGroup::stretchChildren);
-                  f("alignment", &LayoutGroup::alignment);
-                  f("fitContent", &LayoutGroup::fitContent));
+QM_COMPONENT_TYPE(
+    LayoutGroup, 0, f("direction", &LayoutGroup::direction);
+    f("paddingLeft", &LayoutGroup::paddingLeft); f("paddingRight", &LayoutGroup::paddingRight);
+    f("paddingTop", &LayoutGroup::paddingTop); f("paddingBottom", &LayoutGroup::paddingBottom);
+    f("spacing", &LayoutGroup::spacing); f("stretchChildren", &LayoutGroup::stretchChildren);
+    f("alignment", &LayoutGroup::alignment); f("fitContent", &LayoutGroup::fitContent));
 
 }  // namespace eng::ui

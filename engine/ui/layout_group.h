@@ -33,7 +33,7 @@ class LayoutGroup : public Component {
 
     // The children's rectangles inside this object's rectangle.
     std::vector<std::pair<GameObject*, ScreenRect>> placeChildren(const ScreenRect& rect,
-                                                                   float scale) const;
+                                                                  float scale) const;
     // The length along the direction that the children need.
     float contentLength() const;
 };

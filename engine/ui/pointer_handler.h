@@ -13,12 +13,12 @@ class UiFrame;
 // A pointer event as it reaches a widget.
 struct PointerEvent {
     static constexpr int kMouse = -1;
-    int pointerId = kMouse;  // the mouse, or the finger number of a touch
-    Vec2 position;           // screen pixels
-    Vec2 delta;              // movement since the last event of this pointer
-    ScreenRect rect;         // the receiving object's rectangle on the screen
-    float scale = 1;         // screen pixels per reference pixel there
-    int option = -1;         // a drop-down's list row; kOutsideList for a press beside it
+    int pointerId = kMouse;          // the mouse, or the finger number of a touch
+    Vec2 position;                   // screen pixels
+    Vec2 delta;                      // movement since the last event of this pointer
+    ScreenRect rect;                 // the receiving object's rectangle on the screen
+    float scale = 1;                 // screen pixels per reference pixel there
+    int option = -1;                 // a drop-down's list row; kOutsideList for a press beside it
     GameObject* selected = nullptr;  // the event system's selected object
     const UiFrame* frame = nullptr;  // the layout the event was found in
     static constexpr int kOutsideList = -2;

@@ -60,8 +60,7 @@ QM_COMPONENT_TYPE(Slider, 0, f("interactable", &Slider::interactable);
                   f("wholeNumbers", &Slider::wholeNumbers);
                   f.property("value", &Slider::value, &Slider::setValueWithoutNotify);
                   f("trackColor", &Slider::trackColor); f("fillColor", &Slider::fillColor);
-                  f("handleColor", &Slider::handleColor);
-                  f("onValueChanged", &Slider::changeCalls);
+                  f("handleColor", &Slider::handleColor); f("onValueChanged", &Slider::changeCalls);
                   f("onRelease", &Slider::releaseCalls));
 
 }  // namespace eng::ui

@@ -13,7 +13,8 @@ struct FieldCodec<ui::TemplateCall> {
         json j = {{"target", detail::refToJson(t, t, ctx)}, {"call", c.action}};
         if (c.argument) {
             if (!c.argument->text.empty()) j["text"] = c.argument->text;
-            if (GameObject* o = c.argument->object.get()) j["object"] = detail::refToJson(o, o, ctx);
+            if (GameObject* o = c.argument->object.get())
+                j["object"] = detail::refToJson(o, o, ctx);
             if (c.argument->text.empty() && !c.argument->object) j["number"] = c.argument->number;
         }
         return j;

@@ -7,8 +7,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/scroll_view.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 
 namespace eng::ui {
@@ -25,9 +25,9 @@ bool takesPointer(const GameObject& o) {
     if (auto* i = live<Image>(o); i && i->raycastTarget) return true;
     if (auto* t = live<Text>(o); t && t->raycastTarget) return true;
     for (auto& c : o.components())
-        if (c->enabled() && (dynamic_cast<PointerHandler*>(c.get()) ||
-                             dynamic_cast<DragHandler*>(c.get()) ||
-                             dynamic_cast<ColourPicker*>(c.get())))
+        if (c->enabled() &&
+            (dynamic_cast<PointerHandler*>(c.get()) || dynamic_cast<DragHandler*>(c.get()) ||
+             dynamic_cast<ColourPicker*>(c.get())))
             return true;
     return false;
 }
@@ -98,7 +98,13 @@ class FrameBuilder {
             in.interactable = in.interactable && g->interactable;
             in.blocks = in.blocks && g->blocksPointer;
         }
-        Element e{&o, canvas_, rect, in.clip, scale_, in.alpha, in.interactable,
+        Element e{&o,
+                  canvas_,
+                  rect,
+                  in.clip,
+                  scale_,
+                  in.alpha,
+                  in.interactable,
                   in.blocks && takesPointer(o)};
         frame_.elements_.push_back(e);
         if (auto* d = live<Dropdown>(o); d && d->expanded()) lists_.push_back(e);

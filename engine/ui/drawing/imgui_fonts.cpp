@@ -9,9 +9,9 @@ namespace {
 // Latin with its European extensions, the Russian alphabet, and the few
 // symbols the interface writes (dashes, quotes, ellipsis, arrows, ×, ∞, ⚙).
 const ImWchar* glyphRanges() {
-    static const ImWchar ranges[] = {0x0020, 0x017F, 0x0400, 0x045F, 0x2013, 0x2014, 0x2018,
-                                     0x201E, 0x2026, 0x2026, 0x2190, 0x2193, 0x221E, 0x221E,
-                                     0x2699, 0x2699, 0};
+    static const ImWchar ranges[] = {0x0020, 0x017F, 0x0400, 0x045F, 0x2013, 0x2014,
+                                     0x2018, 0x201E, 0x2026, 0x2026, 0x2190, 0x2193,
+                                     0x221E, 0x221E, 0x2699, 0x2699, 0};
     return ranges;
 }
 

@@ -59,9 +59,9 @@ void ImGuiWidgets::edit(TextField& field, const UiFrame& frame) {
     ImGui::SetWindowFontScale(size / font->FontSize);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {pad, (e->rect.height - size) / 2});
     ImGui::PushStyleColor(ImGuiCol_FrameBg, 0);
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertFloat4ToU32(
-                                             {field.textColor.r, field.textColor.g,
-                                              field.textColor.b, field.textColor.a}));
+    ImGui::PushStyleColor(ImGuiCol_Text,
+                          ImGui::ColorConvertFloat4ToU32({field.textColor.r, field.textColor.g,
+                                                          field.textColor.b, field.textColor.a}));
     ImGui::SetNextItemWidth(-1);
     if (!wasActive_) ImGui::SetKeyboardFocusHere();
     std::string text = field.text();

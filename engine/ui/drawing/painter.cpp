@@ -175,8 +175,8 @@ void Painter::scrollbar(const Element& e, const ScrollView& view, const UiFrame&
     list_.PopClipRect();
 }
 
-void Painter::label(const std::string& s, float size, bool bold, const ScreenRect& r,
-                    TextAnchor a, bool wrap, ImU32 c) {
+void Painter::label(const std::string& s, float size, bool bold, const ScreenRect& r, TextAnchor a,
+                    bool wrap, ImU32 c) {
     if (s.empty() || size <= 0) return;
     ImFont* font = fonts_.pick(size, bold);
     float scale = size / font->FontSize;

@@ -41,7 +41,8 @@ struct OptionsPanelTest : ::testing::Test {
     void start() {
         eng::GameObject* canvas = ui.build(R"({"name": "Canvas", "components": [{"type": "Canvas"}],
             "children": [{"base": "UI/OptionsPanel", "name": "Options Panel", "active": false}]})");
-        panel = canvas->transform().find("Options Panel")->gameObject().getComponent<OptionsPanel>();
+        panel =
+            canvas->transform().find("Options Panel")->gameObject().getComponent<OptionsPanel>();
         eng::GameObject* holder = ui.scene.createDormantObject("Settings");
         holder->addComponent<Settings>()->_optionsPanel = panel;
         ui.scene.activateTree(*holder);
@@ -94,8 +95,8 @@ TEST_F(OptionsPanelTest, FirstRunShowsEveryDefaultAndWritesNothingUntilClosed) {
 TEST_F(OptionsPanelTest, AStoredFractionShowsTheSwitchOnAndStaysUntilTouched) {
     prefs.setFloat("Options Panel CameraShake", 0.3f);
     start();
-    auto* sw = eng::ui::findWidget(ui.scene, "OptionsPanel/CameraShake")
-                   ->getComponent<eng::ui::Switch>();
+    auto* sw =
+        eng::ui::findWidget(ui.scene, "OptionsPanel/CameraShake")->getComponent<eng::ui::Switch>();
     EXPECT_TRUE(sw->isOn());
     EXPECT_FLOAT_EQ(Settings::CameraShake.Value, 0.3f);
     eng::ui::clickWidget(ui.scene, "OptionsPanel/CameraShake");
@@ -111,8 +112,8 @@ TEST_F(OptionsPanelTest, SliderTextsShowVolumesAsFractionsAndOtherNumbersByKind)
         const char* shown;
     };
     const Case cases[] = {
-        {"SoundsVolume", -80, "0.00"}, {"SoundsVolume", 0, "0.80"},
-        {"AmbientVolume", 20, "1.00"}, {"Gravity", -2.5f, "-2.50"},
+        {"SoundsVolume", -80, "0.00"},    {"SoundsVolume", 0, "0.80"},
+        {"AmbientVolume", 20, "1.00"},    {"Gravity", -2.5f, "-2.50"},
         {"StainPerDropChance", 37, "37"}, {"GarbageRemovingDelay", 0, "0"},
     };
     for (const Case& c : cases) {

@@ -159,8 +159,11 @@ TEST(ScrollViewTest, ClipsItsContentAndScrollsByDragWithoutClicking) {
     EXPECT_EQ(name({150, 25}), "R0");
     EXPECT_EQ(name({150, 225}), "");  // R4 lies outside the view
     int clicks = 0;
-    root->transform().find("View/Content/R2")->gameObject().getComponent<Button>()->onClick.add(
-        &clicks, [&] { ++clicks; });
+    root->transform()
+        .find("View/Content/R2")
+        ->gameObject()
+        .getComponent<Button>()
+        ->onClick.add(&clicks, [&] { ++clicks; });
     list.pointer({150, 125}, true);
     list.pointer({150, 75}, true);
     list.pointer({150, 25}, false);  // dragged up by 100 of the 300 it can go

@@ -59,8 +59,8 @@ TEST_F(WidgetEventsTest, ValueWidgetsNotifyOnRealChangesOnlyAndNeverWhenSetQuiet
 
 TEST_F(WidgetEventsTest, SliderKeepsItsRangeAndWholeNumbersWhateverTheFieldOrder) {
     // Fields load in name order, so "value" arrives before "wholeNumbers".
-    auto* s = widget<Slider>("Slider",
-                             R"({"value": 7.6, "minValue": -5, "maxValue": 5, "wholeNumbers": true})");
+    auto* s = widget<Slider>(
+        "Slider", R"({"value": 7.6, "minValue": -5, "maxValue": 5, "wholeNumbers": true})");
     EXPECT_EQ(s->value(), 5);
     s->setValueWithoutNotify(-2.4f);
     EXPECT_EQ(s->value(), -2);

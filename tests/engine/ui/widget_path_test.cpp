@@ -32,7 +32,7 @@ TEST(WidgetPathTest, FindsActiveWidgetsByTheirNameAndAncestorsInOrder) {
         eng::GameObject* expected;
     };
     const Case cases[] = {
-        {"Gravity", shown},  // the hidden panel's slider does not count
+        {"Gravity", shown},        // the hidden panel's slider does not count
         {"Group/Gravity", shown},  // an ancestor by one of its components
         {"Options Panel/Gravity Row/Gravity", shown},
         {"Canvas/Options Panel/Content/Gravity", shown},
