@@ -7,6 +7,7 @@
 
 #include "app/scenario.h"
 #include "app/session.h"
+#include "app/window_app.h"
 #include "engine/util/clock.h"
 
 namespace qm {
@@ -73,7 +74,7 @@ int runCommandLine(int argc, char** argv) {
     }
     if (!run.scenario.empty() || run.dump || run.screenshot)
         return usage("--scenario, --dump and --screenshot need --headless");
-    return usage("the window mode is not available yet");
+    return runWindowApp({.headless = false, .dataDir = dataDir});
 }
 
 }  // namespace qm

@@ -10,6 +10,7 @@
 #include "app/state_dump.h"
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
+#include "engine/render/headless_renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/templates/templates.h"
 #include "engine/time/time.h"
@@ -59,10 +60,25 @@ void writeDump(const std::filesystem::path& file) {
     }
 }
 
+bool asksForScreenshots(const json& scenario) {
+    if (!scenario.contains("steps") || !scenario["steps"].is_array()) return false;
+    for (const json& step : scenario["steps"])
+        if (step.is_object() && step.contains("screenshot")) return true;
+    return false;
+}
+
 class Runner {
   public:
-    Runner(const json& scenario, std::string file, float frameTime)
-        : scenario_(scenario), file_(std::move(file)), frameTime_(frameTime) {}
+    Runner(const json& scenario, std::string file, float frameTime, eng::HeadlessRenderer* renderer)
+        : scenario_(scenario), file_(std::move(file)), frameTime_(frameTime), renderer_(renderer) {}
+
+    void screenshot(const std::filesystem::path& out, const std::string& where) {
+        try {
+            renderer_->saveScreenshot(out);
+        } catch (const std::exception& e) {
+            throw ScenarioError(where + ": " + e.what());
+        }
+    }
 
     void runSteps() {
         if (!scenario_.contains("steps")) return;
@@ -100,8 +116,13 @@ class Runner {
             if (!step["dump"].is_string()) throw ScenarioError(where + ": must be a file name");
             return writeDump(step["dump"].get<std::string>());
         }
+        if (kind == "screenshot") {
+            if (!step["screenshot"].is_string())
+                throw ScenarioError(where + ": must be a file name");
+            return screenshot(step["screenshot"].get<std::string>(), where);
+        }
         if (kind == "click" || kind == "set") return widget(step, kind, where);
-        if (kind == "pointer" || kind == "key" || kind == "screenshot")
+        if (kind == "pointer" || kind == "key")
             throw ScenarioError(where + ": not available yet");
         throw ScenarioError(where + ": unknown step");
     }
@@ -138,6 +159,7 @@ class Runner {
     const json& scenario_;
     std::string file_;
     float frameTime_;
+    eng::HeadlessRenderer* renderer_;
 };
 
 }  // namespace
@@ -161,7 +183,13 @@ void runScenario(const ScenarioRun& run) {
             throw ScenarioError(file + ": \"seed\" must be a whole number");
         seed = scenario["seed"].get<std::uint64_t>();
     }
-    if (run.screenshot) throw ScenarioError(file + ": --screenshot: not available yet");
+    // Drawing costs time: only runs that capture get a renderer.
+    std::unique_ptr<eng::HeadlessRenderer> renderer;
+    if (run.screenshot || asksForScreenshots(scenario)) {
+        std::string why;
+        renderer = eng::HeadlessRenderer::create(&why);
+        if (!renderer) throw ScenarioError(file + ": cannot draw screenshots: " + why);
+    }
 
     prepareSession({.headless = true, .dataDir = run.dataDir});
     eng::Random::seed(seed);
@@ -176,9 +204,10 @@ void runScenario(const ScenarioRun& run) {
     // Stored preferences load into the settings with the scene; the scenario's win.
     applySettings(settings, file);
 
-    Runner runner(scenario, file, frameTime);
+    Runner runner(scenario, file, frameTime, renderer.get());
     runner.runSteps();
     if (run.dump) writeDump(*run.dump);
+    if (run.screenshot) runner.screenshot(*run.screenshot, file + ": --screenshot");
     endSession();
 }
 

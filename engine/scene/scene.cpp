@@ -4,6 +4,7 @@
 
 #include "engine/scene/component_type.h"
 #include "engine/time/time.h"
+#include "engine/window/input.h"
 
 namespace eng {
 
@@ -299,6 +300,8 @@ void Scene::runPhysicsStep(float dt) {
 
 void Scene::frame(float realSeconds) {
     current_ = this;
+    // Platform events come first, so every step of the frame sees one input state.
+    InputState::instance().beginFrame();
     Time::beginFrame(realSeconds);
     runFirstFrames();
 
