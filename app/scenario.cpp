@@ -11,9 +11,11 @@
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
 #include "engine/render/headless_renderer.h"
+#include "engine/render/image_codec.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/templates/templates.h"
 #include "engine/time/time.h"
+#include "engine/ui/ui_capture.h"
 #include "engine/ui/widget_automation.h"
 #include "engine/util/atomic_file.h"
 #include "engine/util/random.h"
@@ -74,7 +76,10 @@ class Runner {
 
     void screenshot(const std::filesystem::path& out, const std::string& where) {
         try {
-            renderer_->saveScreenshot(out);
+            // The renderer draws the world; the interface goes over it.
+            auto picture = renderer_->captureScreen();
+            eng::ui::drawInterfaceOver(*picture);
+            eng::saveImageFile(*picture, out, eng::imageFormatForPath(out));
         } catch (const std::exception& e) {
             throw ScenarioError(where + ": " + e.what());
         }

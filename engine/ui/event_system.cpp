@@ -3,19 +3,17 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_pointers.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_frame.h"
 #include "engine/ui/ui_signals.h"
+#include "engine/ui/ui_system.h"
+#include "engine/window/input.h"
 
 namespace eng::ui {
 namespace {
-
-std::function<std::vector<PointerSample>()>& pointerSource() {
-    static std::function<std::vector<PointerSample>()> source;
-    return source;
-}
 
 GameObject* pressTarget(GameObject* hit) {
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
@@ -68,10 +66,6 @@ void announceButtonPress(GameObject& target) {
 
 }  // namespace
 
-void EventSystem::setPointerSource(std::function<std::vector<PointerSample>()> source) {
-    pointerSource() = std::move(source);
-}
-
 void EventSystem::onCreated() {
     current_ = this;
 }
@@ -81,7 +75,11 @@ void EventSystem::onDestroyed() {
 }
 
 void EventSystem::onUpdate() {
-    if (pointerSource()) process(pointerSource()());
+    process(pointersOf(InputState::instance()));
+}
+
+void EventSystem::onLateUpdate() {
+    UiSystem::keepLast(scene());
 }
 
 bool EventSystem::isPointerOverUI(int pointerId) const {
@@ -102,7 +100,7 @@ void EventSystem::process(const std::vector<PointerSample>& pointers) {
             continue;
         }
         PointerSample gone{it->first, it->second.lastPosition, false, 0};
-        if (it->second.down) end(it->second, gone, frame.hit(gone.position), frame);
+        if (it->second.down) end(it->second, gone, nullptr, frame, true);
         it = tracks_.erase(it);
     }
 }
@@ -168,7 +166,8 @@ void EventSystem::move(Track& t, const PointerSample& s, const UiFrame& frame) {
         d->onDrag(eventAt(*dragged, -1, s, s.position - t.lastPosition, frame, selected_.get()));
 }
 
-void EventSystem::end(Track& t, const PointerSample& s, const Element* hit, const UiFrame& frame) {
+void EventSystem::end(Track& t, const PointerSample& s, const Element* hit, const UiFrame& frame,
+                      bool cancelled) {
     if (t.dragging) {
         GameObject* dragged = t.dragged.get();
         if (auto* d = dragged ? dragged->getComponent<DragHandler>() : nullptr) {
@@ -183,9 +182,9 @@ void EventSystem::end(Track& t, const PointerSample& s, const Element* hit, cons
     if (!p) return;
     PointerEvent e = eventAt(*p, t.pressOption, s, {}, frame, selected_.get());
     send(*p, [&](PointerHandler& h) { h.onPointerUp(e); });
-    bool sameTarget = pressTarget(hit ? hit->object : nullptr) == p &&
+    bool sameTarget = hit && pressTarget(hit->object) == p &&
                       (hit->object != p || hit->option == t.pressOption);
-    if (!t.dragging && sameTarget) send(*p, [&](PointerHandler& h) { h.onPointerClick(e); });
+    if (!t.dragging && !cancelled && sameTarget) send(*p, [&](PointerHandler& h) { h.onPointerClick(e); });
     t.dragging = false;
 }
 

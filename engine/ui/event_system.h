@@ -1,10 +1,10 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <vector>
 
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
 #include "engine/ui/pointer_handler.h"
 
@@ -21,12 +21,13 @@ struct PointerSample {
     float wheel = 0;  // mouse wheel notches this frame, up positive
 };
 
-// Routes the pointers to the interface, once a frame before the game's own
-// per-frame steps, so that they see the pointer-over-the-interface state of
-// the same frame. A press goes to the nearest pointer handler at or above the
+// Routes the engine's pointers to the interface, once a frame before the
+// game's own per-frame steps, so that they see the pointer-over-the-interface
+// state of the same frame. A press goes to the nearest pointer handler at or above the
 // frontmost target under the pointer; moving beyond a few pixels hands it to
 // the nearest drag handler that takes the direction (a slider sideways, a
-// scroll view up and down), which cancels the click. One instance per scene.
+// scroll view up and down), which cancels the click. One instance per scene;
+// it also keeps the interface's drawing after the renderer's (UiSystem).
 class EventSystem : public Component {
     QM_COMPONENT(EventSystem)
   public:
@@ -34,11 +35,8 @@ class EventSystem : public Component {
     // Pixels a pointer moves before a press becomes a drag.
     static constexpr float kDragThreshold = 10;
 
-    // Where the pointers come from each frame (the window's input); without
-    // a source the event system only hears process() and click().
-    static void setPointerSource(std::function<std::vector<PointerSample>()> source);
-
-    // Routes this frame's pointers; pointers missing from the list are up.
+    // Routes one frame's pointers; a pressed pointer missing from the list is
+    // cancelled (its press ends without a click).
     void process(const std::vector<PointerSample>& pointers);
     // Whether the pointer (the mouse, or a finger) is over a target of the
     // interface in the last processed frame.
@@ -53,6 +51,7 @@ class EventSystem : public Component {
 
     void onCreated() override;
     void onUpdate() override;
+    void onLateUpdate() override;
     void onDestroyed() override;
 
   private:
@@ -67,7 +66,8 @@ class EventSystem : public Component {
     void route(Track& t, const PointerSample& s, const UiFrame& frame);
     void begin(Track& t, const PointerSample& s, const Element* hit, const UiFrame& frame);
     void move(Track& t, const PointerSample& s, const UiFrame& frame);
-    void end(Track& t, const PointerSample& s, const Element* hit, const UiFrame& frame);
+    void end(Track& t, const PointerSample& s, const Element* hit, const UiFrame& frame,
+             bool cancelled = false);
     void hover(const Element* hit);
     void wheel(const PointerSample& s, const Element* hit, const UiFrame& frame);
 

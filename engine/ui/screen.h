@@ -3,32 +3,20 @@
 
 namespace eng::ui {
 
-// The screen the user interface is laid out on, and the view of the world
-// camera that world-space canvases are placed through. The window sets them
-// every frame; without a window they keep the headless defaults (1920 x 1080,
-// a view of half-height 5 centred on the origin).
+// The screen as the interface sees it: the engine's screen in pixels, but
+// with y growing downwards from the top-left corner; and the world camera
+// that world-space canvases are placed through (the main camera, or, with
+// none, a view set here: half-height 5 about the origin unless told).
 class Screen {
   public:
-    static Vec2 size() { return size_; }
-    static void setSize(Vec2 pixels) { size_ = pixels; }
-    static void setWorldView(Vec2 center, float halfHeight) {
-        viewCenter_ = center;
-        viewHalfHeight_ = halfHeight > 0 ? halfHeight : 1;
-    }
-    static float pixelsPerWorldUnit() { return size_.y / (2 * viewHalfHeight_); }
-    static Vec2 worldToScreen(Vec2 world) {
-        Vec2 d = (world - viewCenter_) * pixelsPerWorldUnit();
-        return {size_.x / 2 + d.x, size_.y / 2 - d.y};
-    }
-    static Vec2 screenToWorld(Vec2 screen) {
-        Vec2 d{screen.x - size_.x / 2, size_.y / 2 - screen.y};
-        return viewCenter_ + d / pixelsPerWorldUnit();
-    }
+    static Vec2 size();
+    static void setSize(Vec2 pixels);
+    // Converts the engine's screen points (origin bottom left) and back.
+    static Vec2 fromEngine(Vec2 enginePoint);
 
-  private:
-    static inline Vec2 size_{1920, 1080};
-    static inline Vec2 viewCenter_{0, 0};
-    static inline float viewHalfHeight_ = 5;
+    static void setWorldView(Vec2 center, float halfHeight);
+    static Vec2 worldToScreen(Vec2 world);
+    static float pixelsPerWorldUnit();
 };
 
 }  // namespace eng::ui

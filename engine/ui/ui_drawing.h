@@ -1,30 +1,25 @@
 #pragma once
 #include <memory>
 
-#include "engine/ui/event_system.h"
-
 namespace eng::ui {
 
-// Draws the interface through ImGui over what the renderer drew, and runs the
-// ImGui widgets that pay their way (editing a text field, colour pickers).
-// The window owns one for its GL context. Sizes follow the window: the screen
-// the interface is laid out on is the window in its own coordinates.
+// Draws the interface through ImGui, and runs the ImGui widgets that pay their
+// way (editing a text field, colour pickers). Made and used with an OpenGL
+// 3.3 context current; in a window it also takes SDL's clipboard and mouse
+// cursors. ImGui hears the engine's input state, as the game does.
 class UiDrawing {
   public:
-    // `sdlWindow` is the SDL_Window and `glContext` its SDL_GLContext, current
-    // on this thread.
-    UiDrawing(void* sdlWindow, void* glContext);
+    UiDrawing();
+    // Frees its GL objects only while its context is still current.
     ~UiDrawing();
     UiDrawing(const UiDrawing&) = delete;
     UiDrawing& operator=(const UiDrawing&) = delete;
 
-    // Passes one SDL_Event to ImGui; true when ImGui takes it (keys while a
-    // text field is being edited).
-    bool handleEvent(const void* sdlEvent);
-    // Lays out and draws every canvas into the current framebuffer.
+    // Lays out every canvas for the screen and draws it into the bound
+    // framebuffer, over what is there.
     void draw();
-    // The mouse as ImGui last saw it, for an event system with no other source.
-    PointerSample mouse() const;
+    // Whether the context it was made in is the current one.
+    bool current() const;
 
   private:
     struct Impl;

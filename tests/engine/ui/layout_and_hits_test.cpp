@@ -92,11 +92,12 @@ TEST_F(LayoutAndHitsTest, TheFrontmostTargetTakesThePointerUnlessAGroupLetsItThr
     EXPECT_EQ(hitName({200, 80}), "Backdrop");
     child("Backdrop").getComponent<Image>()->raycastTarget = false;
     EXPECT_EQ(hitName({200, 80}), "");
-    ui.pointer({200, 80}, false, 3);  // a finger over nothing that takes it
-    EXPECT_FALSE(ui.events->isPointerOverUI(3));
+    ui.pointer({200, 80}, true, 7);  // the first finger down is finger 0
+    EXPECT_FALSE(ui.events->isPointerOverUI(0));
     group->blocksPointer = true;
-    ui.pointer({200, 80}, false, 3);
-    EXPECT_TRUE(ui.events->isPointerOverUI(3));
+    ui.pointer({200, 85}, true, 7);
+    EXPECT_TRUE(ui.events->isPointerOverUI(0));
+    EXPECT_FALSE(ui.events->isPointerOverUI());  // the mouse is elsewhere
 }
 
 TEST_F(LayoutAndHitsTest, AGroupThatIsNotInteractableStillBlocksButIgnoresPresses) {
@@ -119,8 +120,12 @@ TEST_F(LayoutAndHitsTest, AClickNeedsThePressToEndOnTheSameWidget) {
     ui.pointer({200, 140}, false);  // let go over B
     EXPECT_EQ(a + b, 0);
     // Two fingers at once each click their own button.
-    ui.events->process({{0, {200, 80}, true, 0}, {1, {200, 140}, true, 0}});
-    ui.events->process({});
+    ui.push({200, 80}, true, 10);
+    ui.push({200, 140}, true, 11);
+    ui.scene.frame(ui.kFrame);
+    ui.push({200, 80}, false, 10);
+    ui.push({200, 140}, false, 11);
+    ui.scene.frame(ui.kFrame);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
 }

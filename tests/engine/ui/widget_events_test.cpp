@@ -94,11 +94,11 @@ TEST_F(WidgetEventsTest, AHeldButtonActsEveryFrameUntilLetGo) {
     int held = 0, clicks = 0;
     button->whileHeld.add(this, [&] { ++held; });
     button->onClick.add(this, [&] { ++clicks; });
-    ui.pointer({960, 540}, true);
-    for (int i = 0; i < 3; ++i) ui.scene.frame(0.01f);
+    ui.pointer({960, 540}, true);  // the frame of the press counts
+    for (int i = 0; i < 3; ++i) ui.scene.frame(ui.kFrame);
     ui.pointer({960, 540}, false);
-    ui.scene.frame(0.01f);
-    EXPECT_EQ(held, 3);
+    ui.scene.frame(ui.kFrame);
+    EXPECT_EQ(held, 4);
     EXPECT_EQ(clicks, 1);
 }
 
