@@ -127,8 +127,7 @@ class Runner {
             return screenshot(step["screenshot"].get<std::string>(), where);
         }
         if (kind == "click" || kind == "set") return widget(step, kind, where);
-        if (kind == "pointer" || kind == "key")
-            throw ScenarioError(where + ": not available yet");
+        if (kind == "pointer" || kind == "key") throw ScenarioError(where + ": not available yet");
         throw ScenarioError(where + ": unknown step");
     }
 

@@ -182,9 +182,10 @@ void EventSystem::end(Track& t, const PointerSample& s, const Element* hit, cons
     if (!p) return;
     PointerEvent e = eventAt(*p, t.pressOption, s, {}, frame, selected_.get());
     send(*p, [&](PointerHandler& h) { h.onPointerUp(e); });
-    bool sameTarget = hit && pressTarget(hit->object) == p &&
-                      (hit->object != p || hit->option == t.pressOption);
-    if (!t.dragging && !cancelled && sameTarget) send(*p, [&](PointerHandler& h) { h.onPointerClick(e); });
+    bool sameTarget =
+        hit && pressTarget(hit->object) == p && (hit->object != p || hit->option == t.pressOption);
+    if (!t.dragging && !cancelled && sameTarget)
+        send(*p, [&](PointerHandler& h) { h.onPointerClick(e); });
     t.dragging = false;
 }
 

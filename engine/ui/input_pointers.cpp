@@ -25,7 +25,8 @@ std::vector<PointerSample> pointersOf(const InputState& input) {
     }
     for (const Touch& t : input.touches()) {
         if (t.phase == TouchPhase::Canceled) continue;
-        out.push_back({t.fingerId, Screen::fromEngine(t.position), t.phase != TouchPhase::Ended, 0});
+        out.push_back(
+            {t.fingerId, Screen::fromEngine(t.position), t.phase != TouchPhase::Ended, 0});
     }
     return out;
 }

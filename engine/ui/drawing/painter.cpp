@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/render/gl/gl_textures.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/drawing/imgui_fonts.h"
 #include "engine/ui/dropdown.h"
@@ -81,9 +85,56 @@ void Painter::element(const Element& e) {
 
 void Painter::image(const Element& e) {
     const Image& img = *e.object->getComponent<Image>();
+    Color c = tinted(img.color, *e.object);
     float radius = std::min(img.cornerRadius * e.scale, std::min(e.rect.width, e.rect.height) / 2);
-    list_.AddRectFilled(v(e.rect.min()), v(e.rect.max()), colour(tinted(img.color, *e.object), e),
-                        radius);
+    const Texture* texture = img.sprite() ? img.sprite()->texture().get() : img.texture().get();
+    ScreenRect r = e.rect;
+    if (!texture) {
+        list_.AddRectFilled(v(r.min()), v(r.max()), colour(c, e), radius);
+    } else {
+        // Texture rows go up, screen rows down: the top edge takes the upper uv.
+        Vec2 lo{0, 0}, hi{1, 1}, pixels{float(texture->width()), float(texture->height())};
+        if (img.sprite()) {
+            lo = img.sprite()->uvMin();
+            hi = img.sprite()->uvMax();
+            pixels = {img.sprite()->rect().width, img.sprite()->rect().height};
+        }
+        if (img.preserveAspect) r = fitted(r, pixels);
+        picture(*texture, r, {lo.x, hi.y}, {hi.x, lo.y}, c, e);
+    }
+    if (const Material* m = img.sharedMaterial().get(); m && m->getFloat("_OutlineAlpha") > 0)
+        outline(*m, e.rect, radius, e);
+}
+
+ScreenRect Painter::fitted(const ScreenRect& r, Vec2 pixels) {
+    if (pixels.x <= 0 || pixels.y <= 0) return r;
+    float s = std::min(r.width / pixels.x, r.height / pixels.y);
+    Vec2 size = pixels * s;
+    return {r.x + (r.width - size.x) / 2, r.y + (r.height - size.y) / 2, size.x, size.y};
+}
+
+// Textures are uploaded premultiplied, so they blend as such for their quad.
+void Painter::picture(const Texture& texture, const ScreenRect& r, ImVec2 uvTopLeft,
+                      ImVec2 uvBottomRight, Color c, const Element& e) {
+    auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(gl::bindTexture(texture)));
+    float a = clamp01(c.a * e.alpha);
+    ImU32 premultiplied =
+        ImGui::ColorConvertFloat4ToU32({clamp01(c.r) * a, clamp01(c.g) * a, clamp01(c.b) * a, a});
+    list_.AddCallback(
+        [](const ImDrawList*, const ImDrawCmd*) {
+            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        },
+        nullptr);
+    list_.AddImage(id, v(r.min()), v(r.max()), uvTopLeft, uvBottomRight, premultiplied);
+    list_.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+}
+
+void Painter::outline(const Material& m, const ScreenRect& r, float radius, const Element& e) {
+    float width = (m.hasFloat("_OutlineWidth") ? m.getFloat("_OutlineWidth") : 4) * e.scale;
+    Color c = m.getColor("_OutlineColor");
+    c.a *= clamp01(m.getFloat("_OutlineAlpha"));
+    ScreenRect ring = r.inset(-width / 2, -width / 2, -width / 2, -width / 2);
+    list_.AddRect(v(ring.min()), v(ring.max()), colour(c, e), radius + width / 2, 0, width);
 }
 
 void Painter::text(const Element& e, const Text& t) {

@@ -8,6 +8,11 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_frame.h"
 
+namespace eng {
+class Material;
+class Texture;
+}  // namespace eng
+
 namespace eng::ui {
 
 class ImGuiFonts;
@@ -24,6 +29,10 @@ class Painter {
   private:
     void element(const Element& e);
     void image(const Element& e);
+    static ScreenRect fitted(const ScreenRect& r, Vec2 pixels);
+    void picture(const Texture& texture, const ScreenRect& r, ImVec2 uvTopLeft,
+                 ImVec2 uvBottomRight, Color c, const Element& e);
+    void outline(const Material& m, const ScreenRect& r, float radius, const Element& e);
     void text(const Element& e, const Text& t);
     void pill(const Element& e);
     void slider(const Element& e);

@@ -52,8 +52,7 @@ void layOver(Texture& screen, const std::vector<std::uint8_t>& layer) {
             if (p[3] == 0) continue;
             Color32 under = screen.getPixel32(x, y);
             auto over = [&](std::uint8_t top, std::uint8_t bottom) {
-                return static_cast<std::uint8_t>(
-                    std::min(255, top + bottom * (255 - p[3]) / 255));
+                return static_cast<std::uint8_t>(std::min(255, top + bottom * (255 - p[3]) / 255));
             };
             screen.setPixel32(x, y,
                               {over(p[0], under.r), over(p[1], under.g), over(p[2], under.b),
