@@ -14,7 +14,14 @@ Scene::Scene() {
 
 Scene::~Scene() {
     clear();
+    systems_.clear();
+    ownedSystems_.clear();
     if (current_ == this) current_ = nullptr;
+}
+
+void Scene::adoptSystem(std::unique_ptr<SceneSystem> system) {
+    addSystem(system.get());
+    ownedSystems_.push_back(std::move(system));
 }
 
 GameObject* Scene::createObject(std::string name, Transform* parent) {
@@ -118,6 +125,7 @@ void Scene::parentChanged(GameObject& obj) {
     Transform* parent = obj.transform().parent();
     if (!parent && !obj.destroyRequested_) roots_.push_back(&obj);
     activeChanged(obj);
+    for (SceneSystem* s : systems_) s->objectReparented(obj);
 }
 
 // --- destruction -----------------------------------------------------------
