@@ -12,9 +12,12 @@
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
 #include "engine/render/headless_renderer.h"
+#include "engine/render/image_codec.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/templates/templates.h"
 #include "engine/time/time.h"
+#include "engine/ui/ui_capture.h"
+#include "engine/ui/widget_automation.h"
 #include "engine/util/atomic_file.h"
 #include "engine/util/random.h"
 
@@ -74,7 +77,10 @@ class Runner {
 
     void screenshot(const std::filesystem::path& out, const std::string& where) {
         try {
-            renderer_->saveScreenshot(out);
+            // The renderer draws the world; the interface goes over it.
+            auto picture = renderer_->captureScreen();
+            eng::ui::drawInterfaceOver(*picture);
+            eng::saveImageFile(*picture, out, eng::imageFormatForPath(out));
         } catch (const std::exception& e) {
             throw ScenarioError(where + ": " + e.what());
         }
@@ -123,7 +129,7 @@ class Runner {
         }
         if (kind == "pointer") return runPointerStep(step, where);
         if (kind == "key") return runKeyStep(step, where);
-        if (kind == "click" || kind == "set") throw ScenarioError(where + ": not available yet");
+        if (kind == "click" || kind == "set") return widget(step, kind, where);
         throw ScenarioError(where + ": unknown step");
     }
 
@@ -136,6 +142,22 @@ class Runner {
         try {
             Quillmoor::SpawnWithStamp(path, at);
         } catch (const eng::TemplateError& e) {
+            throw ScenarioError(where + ": " + e.what());
+        }
+    }
+
+    // Widgets are driven between frames; their events act at once.
+    void widget(const json& step, const std::string& kind, const std::string& where) {
+        if (!step[kind].is_string()) throw ScenarioError(where + ": must be a widget path");
+        if (kind == "set" && !step.contains("value"))
+            throw ScenarioError(where + ": needs a \"value\"");
+        const eng::Scene& scene = eng::SceneManager::instance().scene();
+        try {
+            if (kind == "click")
+                eng::ui::clickWidget(scene, step[kind].get<std::string>());
+            else
+                eng::ui::setWidget(scene, step[kind].get<std::string>(), step["value"]);
+        } catch (const eng::ui::WidgetError& e) {
             throw ScenarioError(where + ": " + e.what());
         }
     }

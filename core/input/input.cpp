@@ -8,11 +8,15 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_handler.h"
 
 namespace Quillmoor {
 namespace {
-bool overUI(eng::Vec2 screen) {
-    return Input::IsScreenPointOverUI && Input::IsScreenPointOverUI(screen);
+bool overUI(int pointerId) {
+    if (Input::IsPointerOverUI) return Input::IsPointerOverUI(pointerId);
+    eng::ui::EventSystem* events = eng::ui::EventSystem::current();
+    return events && events->isPointerOverUI(pointerId);
 }
 }  // namespace
 
@@ -36,7 +40,7 @@ eng::Touch Input::GetFirstAvailableTouch() {
 // a release until the next touch; consumers pair it with their own state.
 void Input::refreshTouch(const eng::InputState& in) {
     IsInputOverUI = std::any_of(in.touches().begin(), in.touches().end(),
-                                [](const eng::Touch& t) { return overUI(t.position); });
+                                [](const eng::Touch& t) { return overUI(t.fingerId); });
     if (in.touches().empty()) return;
     eng::TouchPhase phase = GetFirstAvailableTouch().phase;
     Down = phase == eng::TouchPhase::Began;
@@ -45,7 +49,7 @@ void Input::refreshTouch(const eng::InputState& in) {
 }
 
 void Input::refreshMouse(const eng::InputState& in) {
-    IsInputOverUI = overUI(in.mousePosition());
+    IsInputOverUI = overUI(eng::ui::PointerEvent::kMouse);
     Down = in.mouseButtonDown(eng::MouseButton::Left);
     Hold = in.mouseButton(eng::MouseButton::Left);
     Up = in.mouseButtonUp(eng::MouseButton::Left);

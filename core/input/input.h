@@ -31,8 +31,9 @@ class Input : public eng::Component {
     // The collider a tool should act on near a world point, or none.
     static eng::Collider* GetClosestCollider(eng::Vec2 point, float radius);
 
-    // Whether a screen point is over the user interface; set by the UI toolkit.
-    static inline std::function<bool(eng::Vec2 screen)> IsScreenPointOverUI;
+    // Whether a pointer (-1 the mouse, else a finger id) is over the user
+    // interface; the scene's UI event system answers unless a test sets this.
+    static inline std::function<bool(int pointerId)> IsPointerOverUI;
 
     void onUpdate() override;
 

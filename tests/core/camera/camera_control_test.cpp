@@ -25,7 +25,7 @@ class CameraControl : public ::testing::Test {
         CameraGate::CameraToolSelected = true;
         CameraGate::GrabToolSelected = false;
         CameraGate::GrabberHoldsSomething = nullptr;
-        Input::IsScreenPointOverUI = nullptr;
+        Input::IsPointerOverUI = nullptr;
 
         scene_.createObject("Input")->addComponent<Input>();
         eng::GameObject* back = scene_.createObject("Background Camera");
@@ -41,7 +41,7 @@ class CameraControl : public ::testing::Test {
     }
     void TearDown() override {
         in.reset();
-        Input::IsScreenPointOverUI = nullptr;
+        Input::IsPointerOverUI = nullptr;
         CameraGate::CameraToolSelected = true;
     }
 
@@ -146,7 +146,7 @@ TEST_F(CameraControl, FingersMovingApartZoomIn) {
 
 TEST_F(CameraControl, ADragThatStartsOnTheInterfaceNeverPans) {
     bool overUI = true;
-    Input::IsScreenPointOverUI = [&](Vec2) { return overUI; };
+    Input::IsPointerOverUI = [&](int) { return overUI; };
     press({640, 360});
     frame();
     overUI = false;

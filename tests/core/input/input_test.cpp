@@ -10,12 +10,12 @@ struct InputTest : physics_test::PhysicsTest {
     InputTest() {
         in.reset();
         Input::Down = Input::Hold = Input::Up = Input::IsInputOverUI = false;
-        Input::IsScreenPointOverUI = nullptr;
+        Input::IsPointerOverUI = nullptr;
         scene.createObject("Input")->addComponent<Input>();
     }
     ~InputTest() override {
         in.reset();
-        Input::IsScreenPointOverUI = nullptr;
+        Input::IsPointerOverUI = nullptr;
         Input::IsInputOverUI = false;
     }
     void flags(bool down, bool hold, bool up) {
@@ -48,7 +48,7 @@ TEST_F(InputTest, TouchUpStaysUntilTheNextTouchAndOnlyTheFirstFingerCounts) {
     flags(true, false, false);
     in.pushTouch(2, eng::TouchPhase::Began, {500, 500});
     in.pushTouch(1, eng::TouchPhase::Stationary, {10, 10});
-    Input::IsScreenPointOverUI = [](eng::Vec2 p) { return p.x > 400; };
+    Input::IsPointerOverUI = [](int id) { return id == 1; };
     runFrames(1);
     flags(false, true, false);
     EXPECT_TRUE(Input::IsInputOverUI);  // any finger counts
