@@ -15,6 +15,8 @@ namespace eng {
 template <class T>
 class NetList {
   public:
+    using value_type = T;
+
     NetList() = default;
     NetList(std::initializer_list<T> values) {
         for (const T& v : values) Add(v);
