@@ -85,7 +85,7 @@ const char* Node::at() const {
 
 std::string Node::describe() const {
     if (isNull()) return "null";
-    if (isPrimitive()) return "a " + std::string(primitiveName(value_.primitive)) + " value";
+    if (isPrimitive()) return std::string(primitiveName(value_.primitive));
     const ObjectEntry& o = *object();
     switch (o.kind) {
         case ObjectKind::String:

@@ -141,7 +141,7 @@ TEST(DocumentFixture, WrongTypesNameTheMember) {
         root.member("Scale").as<std::int32_t>();
         FAIL();
     } catch (const FormatError& e) {
-        EXPECT_STREQ(e.what(), "Demo.Root.Scale: expected Int32, found a Single value");
+        EXPECT_STREQ(e.what(), "Demo.Root.Scale: expected Int32, found Single");
     }
     EXPECT_THROW(root.member("Name").asArray(), FormatError);
     EXPECT_THROW(root.member("Tags").asString(), FormatError);
