@@ -34,7 +34,9 @@ FileKind kind(std::string_view extension) {
             [](const eng::nrbf::Document& doc) {
                 return Quillmoor::recordToJson(Quillmoor::readRecordStream<R>(doc));
             },
-            [](const Json& j) { return Quillmoor::writeRecordStream(Quillmoor::recordFromJson<R>(j)); }};
+            [](const Json& j) {
+                return Quillmoor::writeRecordStream(Quillmoor::recordFromJson<R>(j));
+            }};
 }
 
 const std::vector<FileKind>& kinds() {

@@ -16,7 +16,11 @@ std::string_view trim(std::string_view s) {
 // Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when malformed.
 std::size_t decode(std::string_view s, std::size_t i, char32_t& c) {
     auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xe ? 3 : (b >> 3) == 0x1e ? 4 : 0;
+    std::size_t n = b < 0x80           ? 1
+                    : (b >> 5) == 0x6  ? 2
+                    : (b >> 4) == 0xe  ? 3
+                    : (b >> 3) == 0x1e ? 4
+                                       : 0;
     if (n == 0 || i + n > s.size()) return 0;
     c = n == 1 ? b : b & (0x7f >> n);
     for (std::size_t k = 1; k < n; ++k) {

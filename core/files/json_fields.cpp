@@ -56,8 +56,7 @@ float singleFromJson(const Json& j, const std::string& where) {
 
 std::int64_t integerFromJson(const Json& j, std::int64_t min, std::int64_t max,
                              const std::string& where) {
-    std::string expected =
-        "an integer from " + std::to_string(min) + " to " + std::to_string(max);
+    std::string expected = "an integer from " + std::to_string(min) + " to " + std::to_string(max);
     if (j.is_number_unsigned()) {
         auto u = j.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(max)) failJson(where, expected);

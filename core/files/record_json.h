@@ -59,7 +59,8 @@ Json toJson(const T& v) {
         return out;
     } else if constexpr (IsNetDictionary<T>::value) {
         using Entry = typename T::Entry;
-        std::vector<std::pair<typename Entry::first_type, const typename Entry::second_type*>> sorted;
+        std::vector<std::pair<typename Entry::first_type, const typename Entry::second_type*>>
+            sorted;
         v.forEach([&](const auto& key, const auto& value) { sorted.emplace_back(key, &value); });
         std::sort(sorted.begin(), sorted.end(),
                   [](const auto& a, const auto& b) { return keyLess(a.first, b.first); });

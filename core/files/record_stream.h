@@ -34,7 +34,8 @@ void writeDefaultFields(nrbf::MemberWriter& m) {
         if constexpr (kIsPrimitive<T>)
             m.primitive(T{});
         else if constexpr (Record<T>)
-            m.inlineClass(shapeOf<T>(), [](nrbf::MemberWriter& inner) { writeDefaultFields<T>(inner); });
+            m.inlineClass(shapeOf<T>(),
+                          [](nrbf::MemberWriter& inner) { writeDefaultFields<T>(inner); });
         else
             m.null();
     };
@@ -63,11 +64,13 @@ void writeValue(nrbf::MemberWriter& m, const T& v) {
             });
         } else {
             m.reference([&v](nrbf::Writer& w, std::int32_t id) {
-                w.classArray(id, E::kClassName, kRecordLibrary, v.size(), [&v](nrbf::ElementWriter& e) {
-                    for (const E& r : v)
-                        e.inlineClass(shapeOf<E>(),
-                                      [&r](nrbf::MemberWriter& inner) { writeFields(inner, r); });
-                });
+                w.classArray(id, E::kClassName, kRecordLibrary, v.size(),
+                             [&v](nrbf::ElementWriter& e) {
+                                 for (const E& r : v)
+                                     e.inlineClass(shapeOf<E>(), [&r](nrbf::MemberWriter& inner) {
+                                         writeFields(inner, r);
+                                     });
+                             });
             });
         }
     } else if constexpr (IsNetList<T>::value) {
@@ -77,15 +80,15 @@ void writeValue(nrbf::MemberWriter& m, const T& v) {
                 nrbf::writePrimitiveList(w, id, listShapeOf<E>(), v);
             } else {
                 static const nrbf::TypeRef element = typeRefOf<E>();
-                nrbf::writeRecordList(w, id, listShapeOf<E>(), element, v,
-                                      [](nrbf::ElementWriter& e, const E* r) {
-                                          e.inlineClass(shapeOf<E>(), [r](nrbf::MemberWriter& inner) {
-                                              if (r)
-                                                  writeFields(inner, *r);
-                                              else
-                                                  writeDefaultFields<E>(inner);
-                                          });
-                                      });
+                nrbf::writeRecordList(
+                    w, id, listShapeOf<E>(), element, v, [](nrbf::ElementWriter& e, const E* r) {
+                        e.inlineClass(shapeOf<E>(), [r](nrbf::MemberWriter& inner) {
+                            if (r)
+                                writeFields(inner, *r);
+                            else
+                                writeDefaultFields<E>(inner);
+                        });
+                    });
             }
         });
     } else if constexpr (IsNetDictionary<T>::value) {
@@ -101,37 +104,58 @@ void writeValue(nrbf::MemberWriter& m, const T& v) {
 }
 
 template <class T>
-T readValue(const nrbf::Node& n);
+void readInto(const nrbf::Node& n, T& out);
 
+template <class T>
+T readValue(const nrbf::Node& n) {
+    T v{};
+    readInto(n, v);
+    return v;
+}
+
+// The class and field names a record is read by.
+template <Record R>
+const nrbf::MemberNames& fieldNames() {
+    static const nrbf::MemberNames names = [] {
+        std::vector<std::string_view> list;
+        auto visit = [&list](std::string_view name, const auto&) { list.push_back(name); };
+        const R sample{};
+        R::fields(sample, visit);
+        return nrbf::MemberNames(R::kClassName, std::move(list));
+    }();
+    return names;
+}
+
+// Reads the members of c, which must be bound to fieldNames<R>(), in place.
 template <Record R>
 void readFields(const nrbf::ClassView& c, R& r) {
-    auto visit = [&c](std::string_view name, auto& field) {
-        field = readValue<std::decay_t<decltype(field)>>(c.member(name));
-    };
+    std::size_t i = 0;
+    auto visit = [&c, &i](std::string_view, auto& field) { readInto(c.member(i++), field); };
     R::fields(r, visit);
 }
 
 template <class T>
-T readValue(const nrbf::Node& n) {
+void readInto(const nrbf::Node& n, T& out) {
     if constexpr (IsOptional<T>::value) {
-        if (n.isNull()) return std::nullopt;
-        return readValue<typename T::value_type>(n);
+        if (n.isNull()) {
+            out.reset();
+        } else {
+            if (!out) out.emplace();
+            readInto(n, *out);
+        }
     } else if constexpr (kIsPrimitive<T>) {
-        return n.as<T>();
+        out = n.as<T>();
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return std::string(n.asNullableString().value_or(std::string_view{}));
+        out = n.asNullableString().value_or(std::string_view{});
     } else if constexpr (Record<T>) {
         nrbf::ClassView c = n.asClass();
-        c.expect(T::kClassName);
-        n.document().charge(sizeof(T));
-        T r{};
-        readFields(c, r);
-        return r;
+        c.bind(fieldNames<T>());
+        readFields(c, out);
     } else if constexpr (IsVector<T>::value) {
         using E = typename T::value_type;
-        T out;
         if constexpr (std::is_same_v<E, std::uint8_t>) {
-            if (n.isNull()) return out;
+            out.clear();
+            if (n.isNull()) return;
             auto bytes = n.asArray().bytes();
             out.assign(bytes.begin(), bytes.end());
         } else if constexpr (kIsPrimitive<E>) {
@@ -139,20 +163,20 @@ T readValue(const nrbf::Node& n) {
         } else {
             nrbf::ArrayView a = n.asArray();
             n.document().charge(a.length() * sizeof(E));
-            out.reserve(a.length());
-            for (std::size_t i = 0; i < a.length(); ++i) out.push_back(readValue<E>(a.element(i)));
+            out.clear();
+            out.resize(a.length());
+            for (std::size_t i = 0; i < a.length(); ++i) readInto(a.element(i), out[i]);
         }
-        return out;
     } else if constexpr (IsNetList<T>::value) {
         using E = typename T::value_type;
         if constexpr (kIsPrimitive<E>)
-            return nrbf::readPrimitiveList<E>(n);
+            out = nrbf::readPrimitiveList<E>(n);
         else
-            return nrbf::readList<E>(n, [](const nrbf::Node& e) { return readValue<E>(e); });
+            out = nrbf::readList<E>(n, [](const nrbf::Node& e) { return readValue<E>(e); });
     } else if constexpr (IsNetDictionary<T>::value) {
         using K = typename T::Entry::first_type;
         using V = typename T::Entry::second_type;
-        return nrbf::readDictionary<K, V>(
+        out = nrbf::readDictionary<K, V>(
             n, [](const nrbf::Node& k) { return readValue<K>(k); },
             [](const nrbf::Node& v) { return readValue<V>(v); });
     }

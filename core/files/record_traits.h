@@ -18,7 +18,9 @@
 namespace Quillmoor {
 
 template <class T>
-concept Record = requires { T::kClassName; };
+concept Record = requires {
+    T::kClassName;
+};
 
 template <class T>
 struct IsOptional : std::false_type {};

@@ -24,7 +24,8 @@ std::filesystem::path blueprintsFolder() {
 
 SaveResult saveBlueprint(std::string_view typedName, const Blueprint& blueprint,
                          std::optional<std::span<const std::uint8_t>> previewPng) {
-    SaveResult target = checkedUserFile(kBlueprintsFolder, nameOrDash(typedName), kBlueprintExtension);
+    SaveResult target =
+        checkedUserFile(kBlueprintsFolder, nameOrDash(typedName), kBlueprintExtension);
     if (!target.ok()) return target;
     SaveResult saved = saveRecordFile(target.file, blueprint);
     if (!saved.ok() || !previewPng) return saved;
@@ -37,7 +38,8 @@ LoadResult<Blueprint> loadBlueprint(const std::filesystem::path& file) {
 }
 
 bool deleteBlueprint(std::string_view typedName) {
-    SaveResult target = checkedUserFile(kBlueprintsFolder, nameOrDash(typedName), kBlueprintExtension);
+    SaveResult target =
+        checkedUserFile(kBlueprintsFolder, nameOrDash(typedName), kBlueprintExtension);
     if (!target.ok()) return false;
     std::error_code ec;
     bool removed = std::filesystem::remove(target.file, ec);

@@ -17,7 +17,8 @@ std::filesystem::path posimationsFolder() {
 }
 
 SaveResult savePosimation(const Posimation& posimation) {
-    SaveResult target = checkedUserFile(kPosimationsFolder, posimation.FileName, kPosimationExtension);
+    SaveResult target =
+        checkedUserFile(kPosimationsFolder, posimation.FileName, kPosimationExtension);
     if (!target.ok()) return target;
     return saveRecordFile(target.file, posimation);
 }

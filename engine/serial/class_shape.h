@@ -25,8 +25,12 @@ struct MemberType {
     static MemberType ofPrimitiveArray(PrimitiveType p) {
         return {BinaryType::PrimitiveArray, p, {}, {}};
     }
-    static MemberType ofObjectArray() { return {BinaryType::ObjectArray, PrimitiveType::None, {}, {}}; }
-    static MemberType ofStringArray() { return {BinaryType::StringArray, PrimitiveType::None, {}, {}}; }
+    static MemberType ofObjectArray() {
+        return {BinaryType::ObjectArray, PrimitiveType::None, {}, {}};
+    }
+    static MemberType ofStringArray() {
+        return {BinaryType::StringArray, PrimitiveType::None, {}, {}};
+    }
 
     bool operator==(const MemberType&) const = default;
 };

@@ -76,7 +76,8 @@ NetDictionary<K, V> readDictionary(const Node& node, ReadKey&& readKey, ReadValu
 
 // Writes a List`1 of a primitive type as the object with this id.
 template <class T>
-void writePrimitiveList(Writer& w, std::int32_t id, const ClassShape& shape, const NetList<T>& list) {
+void writePrimitiveList(Writer& w, std::int32_t id, const ClassShape& shape,
+                        const NetList<T>& list) {
     w.classObject(id, shape, [&list](MemberWriter& m) {
         m.reference([&list](Writer& w, std::int32_t items) {
             w.primitiveArray<T>(items, std::span<const T>(list.items()),

@@ -1,6 +1,7 @@
 #include "engine/serial/document.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <stdexcept>
 
@@ -24,24 +25,22 @@ Node Document::root() const {
     return Node(this, Value{ValueKind::Object, PrimitiveType::None, 0, root_}, kNone, 0);
 }
 
-void Document::charge(std::size_t bytes) const {
-    if (bytes > budget_) throw FormatError("the stream's values add up to far more than its size");
-    budget_ -= bytes;
+void Document::overBudget() {
+    throw FormatError("the stream's values add up to far more than its size");
 }
 
-std::size_t Document::footprintBytes() const {
-    return heldBytes(objects_) + heldBytes(values_) + heldBytes(runStarts_) + heldBytes(classes_) +
-           heldBytes(members_) + heldBytes(sortedMembers_) + heldBytes(arrays_) + heldBytes(dims_) +
-           heldBytes(libraries_);
-}
-
-Value Document::valueAt(const ObjectEntry& o, std::size_t i) const {
-    if (o.runsBegin == kNone) return values_[o.valuesBegin + i];
+Value Document::valueInRuns(const ObjectEntry& o, std::size_t i) const {
     auto first = runStarts_.begin() + o.runsBegin;
     auto last = first + o.storedCount;
     auto it = std::upper_bound(first, last, static_cast<std::uint32_t>(i)) - 1;
     const Value& v = values_[o.valuesBegin + static_cast<std::size_t>(it - first)];
     return v.kind == ValueKind::NullRun ? Value{} : v;
+}
+
+std::size_t Document::footprintBytes() const {
+    return heldBytes(objects_) + heldBytes(values_) + heldBytes(runStarts_) + heldBytes(classes_) +
+           heldBytes(members_) + heldBytes(sortedMembers_) + heldBytes(arrays_) + heldBytes(dims_) +
+           heldBytes(libraries_) + heldBytes(resolved_) + resolvedSlots_ * sizeof(std::uint32_t);
 }
 
 const std::uint32_t* Document::sortedMembers(const ClassDesc& c) const {
@@ -51,7 +50,8 @@ const std::uint32_t* Document::sortedMembers(const ClassDesc& c) const {
         auto first = sortedMembers_.begin() + static_cast<std::ptrdiff_t>(begin);
         std::iota(first, sortedMembers_.end(), 0u);
         std::stable_sort(first, sortedMembers_.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return text(members_[c.membersBegin + a].name) < text(members_[c.membersBegin + b].name);
+            return text(members_[c.membersBegin + a].name) <
+                   text(members_[c.membersBegin + b].name);
         });
         c.sortedBegin = static_cast<std::uint32_t>(begin);
     }
@@ -60,27 +60,13 @@ const std::uint32_t* Document::sortedMembers(const ClassDesc& c) const {
 
 // ---- Node
 
-const ObjectEntry* Node::object() const {
-    return value_.kind == ValueKind::Object ? &doc_->objects_[value_.payload] : nullptr;
-}
-bool Node::isNull() const {
-    return value_.kind == ValueKind::Null || value_.kind == ValueKind::NullRun;
-}
 bool Node::isString() const {
     auto* o = object();
     return o && o->kind == ObjectKind::String;
 }
-bool Node::isClass() const {
-    auto* o = object();
-    return o && o->kind == ObjectKind::Class;
-}
 bool Node::isArray() const {
     auto* o = object();
     return o && (o->kind == ObjectKind::PrimitiveArray || o->kind == ObjectKind::ElementArray);
-}
-
-const char* Node::at() const {
-    return doc_->bytes_.data() + value_.payload;
 }
 
 std::string Node::describe() const {
@@ -170,19 +156,6 @@ std::string_view Node::asString() const {
     return *s;
 }
 
-std::optional<ClassView> Node::asNullableClass() const {
-    if (isNull()) return std::nullopt;
-    if (!isClass()) fail("an object");
-    doc_->charge(sizeof(ObjectEntry));
-    return ClassView(doc_, value_.payload);
-}
-
-ClassView Node::asClass() const {
-    auto c = asNullableClass();
-    if (!c) fail("an object");
-    return *c;
-}
-
 std::optional<ArrayView> Node::asNullableArray() const {
     if (isNull()) return std::nullopt;
     if (!isArray()) fail("an array");
@@ -195,11 +168,16 @@ ArrayView Node::asArray() const {
     return *a;
 }
 
+// ---- MemberNames
+
+MemberNames::MemberNames(std::string_view className, std::vector<std::string_view> names)
+    : className_(className), names_(std::move(names)) {
+    static std::atomic<std::uint32_t> next{1};
+    id_ = next++;
+}
+
 // ---- ClassView
 
-const ClassDesc& ClassView::desc() const {
-    return doc_->classes_[doc_->objects_[object_].classIndex];
-}
 std::string_view ClassView::name() const {
     return doc_->text(desc().name);
 }
@@ -222,15 +200,11 @@ std::string_view ClassView::memberName(std::size_t i) const {
     return doc_->text(doc_->members_[c.membersBegin + i].name);
 }
 
-Node ClassView::memberAt(std::size_t i) const {
-    const ObjectEntry& o = doc_->objects_[object_];
-    if (i >= o.length) throw std::out_of_range("member index");
-    return Node(doc_, doc_->valueAt(o, i), object_, static_cast<std::uint32_t>(i));
-}
-
 std::optional<std::uint32_t> ClassView::indexOf(std::string_view name) const {
     const ClassDesc& c = desc();
-    auto nameAt = [&](std::uint32_t i) { return doc_->text(doc_->members_[c.membersBegin + i].name); };
+    auto nameAt = [&](std::uint32_t i) {
+        return doc_->text(doc_->members_[c.membersBegin + i].name);
+    };
     if (cursor_ < c.memberCount && nameAt(cursor_) == name) return cursor_;
     if (c.memberCount <= kLinearLookup) {
         for (std::uint32_t i = 0; i < c.memberCount; ++i)
@@ -255,6 +229,27 @@ Node ClassView::member(std::string_view name) const {
     auto m = findMember(name);
     if (!m) throw FormatError(std::string(this->name()) + " has no member " + std::string(name));
     return *m;
+}
+
+const ClassView& ClassView::bind(const MemberNames& names) const {
+    const ClassDesc& c = desc();
+    if (c.resolvedFor != names.id()) {
+        expect(names.className());
+        const auto& list = names.names();
+        auto slots = std::make_unique<std::uint32_t[]>(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            auto index = indexOf(list[i]);
+            if (!index)
+                throw FormatError(std::string(name()) + " has no member " + std::string(list[i]));
+            slots[i] = *index;
+        }
+        c.resolved = slots.get();
+        c.resolvedFor = names.id();
+        doc_->resolvedSlots_ += list.size();
+        doc_->resolved_.push_back(std::move(slots));
+    }
+    resolved_ = c.resolved;
+    return *this;
 }
 
 const ClassView& ClassView::expect(std::string_view className) const {
@@ -326,21 +321,20 @@ Node ArrayView::element(std::size_t i) const {
         }
         at = in.offset();
     }
-    return Node(doc_,
-                Value{ValueKind::Primitive, o.primitive, 0, static_cast<std::uint32_t>(at)},
+    return Node(doc_, Value{ValueKind::Primitive, o.primitive, 0, static_cast<std::uint32_t>(at)},
                 object_, index);
 }
 
 void ArrayView::requireElements(PrimitiveType type) const {
-    if (elementPrimitive() != type)
-        origin_.fail("an array of " + std::string(primitiveName(type)));
+    if (elementPrimitive() != type) origin_.fail("an array of " + std::string(primitiveName(type)));
 }
 
 std::span<const std::uint8_t> ArrayView::bytes() const {
     requireElements(PrimitiveType::Byte);
     const ObjectEntry& o = entry();
     doc_->charge(o.data.size);
-    return {reinterpret_cast<const std::uint8_t*>(doc_->bytes_.data()) + o.data.offset, o.data.size};
+    return {reinterpret_cast<const std::uint8_t*>(doc_->bytes_.data()) + o.data.offset,
+            o.data.size};
 }
 
 }  // namespace eng::nrbf

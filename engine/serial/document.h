@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -65,6 +67,8 @@ struct ClassDesc {
     std::uint32_t memberCount = 0;
     bool typed = false;
     mutable std::uint32_t sortedBegin = kNone;  // name-sorted member order, built on demand
+    mutable std::uint32_t resolvedFor = 0;      // the MemberNames last matched against
+    mutable const std::uint32_t* resolved = nullptr;
 };
 
 struct ArrayInfo {
@@ -91,7 +95,9 @@ class Node {
     bool isString() const;
     bool isClass() const;
     bool isArray() const;
-    PrimitiveType primitiveType() const { return isPrimitive() ? value_.primitive : PrimitiveType::None; }
+    PrimitiveType primitiveType() const {
+        return isPrimitive() ? value_.primitive : PrimitiveType::None;
+    }
 
     // A primitive of exactly T's type (bool, the sized integers, float, double).
     template <class T>
@@ -122,12 +128,28 @@ class Node {
     const detail::ObjectEntry* object() const;
     std::string describe() const;
     void requirePrimitive(PrimitiveType type) const;
-    const char* at() const;
+    const char* at() const;  // a primitive's bytes
 
     const Document* doc_;
     detail::Value value_;
     std::uint32_t parent_;  // object holding this value, kNone for the root
     std::uint32_t index_;
+};
+
+// A class a reader expects and the member names it asks for, in its order.
+// Each class description is matched against them once; give each list one
+// lasting instance (names must outlive it).
+class MemberNames {
+  public:
+    MemberNames(std::string_view className, std::vector<std::string_view> names);
+    std::string_view className() const { return className_; }
+    const std::vector<std::string_view>& names() const { return names_; }
+    std::uint32_t id() const { return id_; }
+
+  private:
+    std::string_view className_;
+    std::vector<std::string_view> names_;
+    std::uint32_t id_;
 };
 
 // A class instance. Members are looked up by name; asking in declaration order
@@ -143,6 +165,14 @@ class ClassView {
     Node memberAt(std::size_t i) const;
     std::optional<Node> findMember(std::string_view name) const;
     Node member(std::string_view name) const;  // a missing member is a FormatError
+    // Checks the class is names.className() and matches the names to members
+    // (once per class description); a FormatError otherwise. Then
+    // member(i) is the member named names.names()[i].
+    const ClassView& bind(const MemberNames& names) const;
+    Node member(std::size_t i) const {
+        if (!resolved_) throw std::logic_error("member(i) before bind()");
+        return memberAt(resolved_[i]);
+    }
     // The class must be exactly this one.
     const ClassView& expect(std::string_view className) const;
     // The class name must start with this (generic system types, whatever their arguments).
@@ -150,13 +180,15 @@ class ClassView {
 
   private:
     friend class Node;
-    ClassView(const Document* doc, std::uint32_t object) : doc_(doc), object_(object) {}
-    const detail::ClassDesc& desc() const;
+    ClassView(const Document* doc, std::uint32_t object);
+    const detail::ClassDesc& desc() const { return *desc_; }
     std::optional<std::uint32_t> indexOf(std::string_view name) const;
 
     const Document* doc_;
     std::uint32_t object_;
+    const detail::ClassDesc* desc_;
     mutable std::uint32_t cursor_ = 0;
+    mutable const std::uint32_t* resolved_ = nullptr;
 };
 
 // A primitive array (values in place) or an array of records.
@@ -218,6 +250,8 @@ class Document {
 
     std::string_view text(Slice s) const { return bytes_.substr(s.offset, s.size); }
     detail::Value valueAt(const detail::ObjectEntry& o, std::size_t i) const;
+    detail::Value valueInRuns(const detail::ObjectEntry& o, std::size_t i) const;
+    [[noreturn]] static void overBudget();
     const std::uint32_t* sortedMembers(const detail::ClassDesc& c) const;
 
     std::string_view bytes_;
@@ -227,6 +261,8 @@ class Document {
     std::vector<detail::ClassDesc> classes_;
     std::vector<detail::MemberDesc> members_;
     mutable std::vector<std::uint32_t> sortedMembers_;
+    mutable std::vector<std::unique_ptr<std::uint32_t[]>> resolved_;
+    mutable std::size_t resolvedSlots_ = 0;
     std::vector<detail::ArrayInfo> arrays_;
     std::vector<std::int32_t> dims_;
     std::vector<detail::Library> libraries_;
@@ -235,9 +271,59 @@ class Document {
     mutable std::size_t budget_ = 0;
 };
 
+inline detail::Value Document::valueAt(const detail::ObjectEntry& o, std::size_t i) const {
+    if (o.runsBegin == detail::kNone) return values_[o.valuesBegin + i];
+    return valueInRuns(o, i);
+}
+
+inline const detail::ObjectEntry* Node::object() const {
+    return value_.kind == detail::ValueKind::Object ? &doc_->objects_[value_.payload] : nullptr;
+}
+
+inline bool Node::isClass() const {
+    auto* o = object();
+    return o && o->kind == detail::ObjectKind::Class;
+}
+
+inline bool Node::isNull() const {
+    return value_.kind == detail::ValueKind::Null || value_.kind == detail::ValueKind::NullRun;
+}
+
+inline std::optional<ClassView> Node::asNullableClass() const {
+    if (isNull()) return std::nullopt;
+    if (!isClass()) fail("an object");
+    doc_->charge(sizeof(detail::ObjectEntry));
+    return ClassView(doc_, value_.payload);
+}
+
+inline ClassView Node::asClass() const {
+    if (!isClass()) fail("an object");
+    doc_->charge(sizeof(detail::ObjectEntry));
+    return ClassView(doc_, value_.payload);
+}
+
+inline ClassView::ClassView(const Document* doc, std::uint32_t object)
+    : doc_(doc), object_(object), desc_(&doc->classes_[doc->objects_[object].classIndex]) {}
+
+inline Node ClassView::memberAt(std::size_t i) const {
+    const detail::ObjectEntry& o = doc_->objects_[object_];
+    if (i >= o.length) throw std::out_of_range("member index");
+    return Node(doc_, doc_->valueAt(o, i), object_, static_cast<std::uint32_t>(i));
+}
+
+inline void Document::charge(std::size_t bytes) const {
+    if (bytes > budget_) overBudget();
+    budget_ -= bytes;
+}
+
+inline const char* Node::at() const {
+    return doc_->bytes_.data() + value_.payload;
+}
+
 template <class T>
 T Node::as() const {
-    requirePrimitive(primitiveOf<T>);
+    if (value_.kind != detail::ValueKind::Primitive || value_.primitive != primitiveOf<T>)
+        requirePrimitive(primitiveOf<T>);
     const char* p = at();
     if constexpr (std::is_same_v<T, bool>) {
         return *p != 0;
@@ -255,7 +341,8 @@ void ArrayView::copyTo(std::vector<T>& out, std::size_t count) const {
     if (count > length()) origin_.fail("at least " + std::to_string(count) + " elements");
     doc_->charge(count * sizeof(T));
     out.resize(count);
-    if (count) std::memcpy(out.data(), doc_->bytes_.data() + entry().data.offset, count * sizeof(T));
+    if (count)
+        std::memcpy(out.data(), doc_->bytes_.data() + entry().data.offset, count * sizeof(T));
 }
 
 }  // namespace eng::nrbf

@@ -77,10 +77,23 @@ class FormatError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+namespace detail {
+// Bytes of one value by type code; 0 for Char and Decimal (variable) and for
+// codes that are not value types (-1).
+inline constexpr signed char kPrimitiveSizes[19] = {-1, 1, 1, 0, -1, 0, 8, 2,  4, 8,
+                                                    1,  4, 8, 8, 2,  4, 8, -1, -1};
+}  // namespace detail
+
 // A type that can be a primitive value (not None, Null, String or the unused 4).
-bool isValuePrimitive(PrimitiveType type);
+inline bool isValuePrimitive(PrimitiveType type) {
+    auto v = static_cast<unsigned>(type);
+    return v < 19 && detail::kPrimitiveSizes[v] >= 0;
+}
 // Bytes of one value, or 0 for the variable-length Char and Decimal.
-int fixedSize(PrimitiveType type);
+inline int fixedSize(PrimitiveType type) {
+    auto v = static_cast<unsigned>(type);
+    return v < 19 && detail::kPrimitiveSizes[v] > 0 ? detail::kPrimitiveSizes[v] : 0;
+}
 // "Single", "Int32"...; "?" for anything else.
 std::string_view primitiveName(PrimitiveType type);
 // "System.Single", "System.Int32"...

@@ -27,6 +27,17 @@ class IdTable {
         return const_cast<IdTable*>(this)->probe(id).index;
     }
     std::size_t capacityBytes() const { return slots_.capacity() * sizeof(Slot); }
+    // Room for n ids without growing.
+    void reserve(std::size_t n) {
+        std::size_t size = 16;
+        while (size < 2 * n) size *= 2;
+        if (size > slots_.size()) {
+            std::vector<Slot> old = std::move(slots_);
+            slots_.assign(size, Slot{});
+            for (const Slot& s : old)
+                if (s.index != kMissing) probe(s.id) = s;
+        }
+    }
 
   private:
     struct Slot {
@@ -45,12 +56,7 @@ class IdTable {
         while (slots_[i].index != kMissing && slots_[i].id != id) i = (i + 1) & mask;
         return slots_[i];
     }
-    void grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
-        for (const Slot& s : old)
-            if (s.index != kMissing) probe(s.id) = s;
-    }
+    void grow() { reserve(slots_.empty() ? 8 : slots_.size()); }
 
     std::vector<Slot> slots_;
     std::size_t count_ = 0;

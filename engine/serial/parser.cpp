@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include "engine/serial/document.h"
@@ -26,7 +27,7 @@ bool isArrayRecord(RecordType t) {
 // object's values end up contiguous.
 class Parser {
   public:
-    Parser(Document& doc, std::string_view bytes) : d_(doc), in_(bytes) {}
+    Parser(Document& doc, std::string_view bytes) : d_(doc), in_(bytes) { scratch_.reserve(256); }
 
     void run() {
         header();
@@ -81,7 +82,8 @@ class Parser {
 
     std::uint32_t newObject(ObjectKind kind, std::int32_t id) {
         auto index = static_cast<std::uint32_t>(d_.objects_.size());
-        if (!objectIds_.insert(id, index)) in_.fail("object id " + std::to_string(id) + " defined twice");
+        if (!objectIds_.insert(id, index))
+            in_.fail("object id " + std::to_string(id) + " defined twice");
         ObjectEntry o;
         o.kind = kind;
         o.id = id;
@@ -185,7 +187,8 @@ class Parser {
             std::int32_t metadata = in_.i32();
             classIndex = classIds_.find(metadata);
             if (classIndex == IdTable::kMissing)
-                in_.fail("class of object " + std::to_string(metadata) + " is not described earlier");
+                in_.fail("class of object " + std::to_string(metadata) +
+                         " is not described earlier");
         } else {
             classIndex = classInfo(t);
             if (!classIds_.insert(id, classIndex))
@@ -202,17 +205,18 @@ class Parser {
         std::size_t mark = scratch_.size();
         bool runs = false;
         for (std::uint32_t i = 0; i < c.memberCount;) {
-            // Copied: nested records may grow the member table.
-            const MemberDesc m = d_.members_[c.membersBegin + i];
+            const MemberDesc& m = d_.members_[c.membersBegin + i];
             if (c.typed && m.type == BinaryType::Primitive) {
                 scratch_.push_back(primitiveValue(m.primitive));
                 ++i;
                 continue;
             }
+            // Read before recursing: nested records may grow the member table.
+            std::uint32_t nextPrimitive = m.nextPrimitive;
             std::uint32_t slots = 1;
             Value v = record(depth, slots, false);
             if (slots > 1) {
-                if (slots > c.memberCount - i || m.nextPrimitive < i + slots)
+                if (slots > c.memberCount - i || nextPrimitive < i + slots)
                     in_.fail("null run past the members it may cover");
                 v = Value{ValueKind::NullRun, PrimitiveType::None, 0, slots};
                 runs = true;
@@ -302,8 +306,13 @@ class Parser {
 
     // A raw primitive: its bytes stay in the input.
     Value primitiveValue(PrimitiveType p) {
-        auto at = static_cast<std::uint32_t>(in_.offset());
-        skipPrimitive(p);
+        std::uint32_t at;
+        if (int size = fixedSize(p)) {
+            at = in_.skip(static_cast<std::size_t>(size));
+        } else {
+            at = static_cast<std::uint32_t>(in_.offset());
+            skipPrimitive(p);
+        }
         return Value{ValueKind::Primitive, p, 0, at};
     }
 
@@ -314,7 +323,11 @@ class Parser {
             in_.lengthPrefixedString();
         } else {  // Char: one UTF-8 sequence
             std::uint8_t lead = in_.u8();
-            int extra = lead < 0x80 ? 0 : lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : -1;
+            int extra = lead < 0x80    ? 0
+                        : lead >= 0xf0 ? 3
+                        : lead >= 0xe0 ? 2
+                        : lead >= 0xc0 ? 1
+                                       : -1;
             if (extra < 0 || lead >= 0xf8) in_.fail("invalid character");
             for (int k = 0; k < extra; ++k)
                 if ((in_.u8() & 0xc0) != 0x80) in_.fail("invalid character");
@@ -326,7 +339,8 @@ class Parser {
         std::uint32_t index = newObject(ObjectKind::PrimitiveArray, id);
         std::size_t begin = in_.offset();
         if (int size = fixedSize(p)) {
-            std::uint64_t total = static_cast<std::uint64_t>(length) * static_cast<std::uint64_t>(size);
+            std::uint64_t total =
+                static_cast<std::uint64_t>(length) * static_cast<std::uint64_t>(size);
             if (total > in_.remaining()) in_.fail("array longer than the stream");
             in_.skip(static_cast<std::size_t>(total));
         } else {
@@ -406,6 +420,11 @@ Document Document::parse(std::string_view bytes) {
     Document doc;
     doc.bytes_ = bytes;
     doc.budget_ = bytes.size() * 16 + (1u << 20);
+    // Record-heavy streams hold about an object per 32 bytes and a value per
+    // 4; starting near that saves most reallocation. Capped, since picture
+    // bytes hold neither.
+    doc.objects_.reserve(std::min<std::size_t>(bytes.size() / 32, 1 << 14) + 8);
+    doc.values_.reserve(std::min<std::size_t>(bytes.size() / 4, 1 << 17) + 8);
     Parser(doc, bytes).run();
     return doc;
 }

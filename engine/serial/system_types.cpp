@@ -46,7 +46,8 @@ ClassShape listShape(const TypeRef& element) {
 }
 
 std::string defaultComparerName(const TypeRef& key, bool keyIsEquatable) {
-    if (key.primitive == PrimitiveType::Byte) return "System.Collections.Generic.ByteEqualityComparer";
+    if (key.primitive == PrimitiveType::Byte)
+        return "System.Collections.Generic.ByteEqualityComparer";
     bool equatable = keyIsEquatable || key.primitive != PrimitiveType::None ||
                      (key.isSystem() && key.name == "System.String");
     return genericName(equatable ? "System.Collections.Generic.GenericEqualityComparer`1"

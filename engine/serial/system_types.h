@@ -21,7 +21,9 @@ struct TypeRef {
 
     static TypeRef of(PrimitiveType p);
     static TypeRef string();
-    static TypeRef systemClass(std::string name) { return {std::move(name), std::string(kCoreLibrary)}; }
+    static TypeRef systemClass(std::string name) {
+        return {std::move(name), std::string(kCoreLibrary)};
+    }
     static TypeRef userClass(std::string name, std::string library) {
         return {std::move(name), std::move(library)};
     }

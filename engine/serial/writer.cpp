@@ -1,28 +1,29 @@
 #include "engine/serial/writer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace eng::nrbf {
 
 // ---- MemberWriter
 
-const MemberType& MemberWriter::next(const char* what) {
-    if (index_ >= shape_.members.size())
-        throw std::logic_error(shape_.name + ": more values than members (" + what + ")");
-    return shape_.members[index_++].type;
+void MemberWriter::tooMany(const char* what) const {
+    throw std::logic_error(shape_.name + ": more values than members (" + what + ")");
+}
+
+void MemberWriter::misfit(const char* what) const {
+    throw std::logic_error(shape_.name + ": member " + (next_ - 1)->name + " cannot hold " + what);
 }
 
 void MemberWriter::done() const {
-    if (index_ != shape_.members.size())
-        throw std::logic_error(shape_.name + ": " + std::to_string(index_) + " of " +
-                               std::to_string(shape_.members.size()) + " members written");
+    if (next_ != end_)
+        throw std::logic_error(shape_.name + ": " + std::to_string(next_ - shape_.members.data()) +
+                               " of " + std::to_string(shape_.members.size()) + " members written");
 }
 
 void MemberWriter::string(std::string_view s) {
     const MemberType& t = next("a string");
-    if (t.binary != BinaryType::String && t.binary != BinaryType::Object)
-        throw std::logic_error(shape_.name + ": member " + shape_.members[index_ - 1].name +
-                               " is not a string");
+    if (t.binary != BinaryType::String && t.binary != BinaryType::Object) misfit("a string");
     w_.stringValue(s);
 }
 
@@ -34,16 +35,12 @@ void MemberWriter::nullableString(const std::optional<std::string>& s) {
 }
 
 void MemberWriter::null() {
-    if (next("null").binary == BinaryType::Primitive)
-        throw std::logic_error(shape_.name + ": primitive member " +
-                               shape_.members[index_ - 1].name + " cannot be null");
+    if (next("null").binary == BinaryType::Primitive) misfit("null");
     w_.nullRecord(1);
 }
 
 void MemberWriter::reference(DeferredObject object) {
-    if (next("a reference").binary == BinaryType::Primitive)
-        throw std::logic_error(shape_.name + ": primitive member " +
-                               shape_.members[index_ - 1].name + " cannot be a reference");
+    if (next("a reference").binary == BinaryType::Primitive) misfit("a reference");
     w_.reference(std::move(object));
 }
 
@@ -94,7 +91,7 @@ void ElementWriter::reference(DeferredObject object) {
 // ---- Writer
 
 Writer::Writer() {
-    out_.reserve(4096);
+    out_.resize(4096);
     byte(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
     int32(lookupId());  // the root
     int32(-1);          // no header object
@@ -109,7 +106,23 @@ std::string Writer::finish() {
         object(*this, id);
     }
     byte(static_cast<std::uint8_t>(RecordType::MessageEnd));
+    out_.resize(used_);
     return std::move(out_);
+}
+
+// Large arrays go in with one copy, not a zero-fill and a copy.
+void Writer::bulk(const void* p, std::size_t n) {
+    std::size_t need = used_ + n;
+    // Some slack, so the records after a picture do not copy it again.
+    if (out_.capacity() < need) out_.reserve(need + need / 8 + 4096);
+    out_.resize(used_);
+    out_.append(static_cast<const char*>(p), n);
+    used_ = out_.size();
+    out_.resize(out_.capacity());
+}
+
+void Writer::grow(std::size_t n) {
+    out_.resize(std::max(out_.size() * 2, used_ + n));
 }
 
 void Writer::lengthPrefixed(std::string_view s) {
@@ -152,25 +165,26 @@ void Writer::memberType(const MemberType& t) {
 }
 
 void Writer::beginClass(std::int32_t id, const ClassShape& shape) {
+    for (const Described& d : described_)
+        if (d.shape == &shape) return classWithId(id, d.id);
+
     // Libraries go out before the record that names them: the class's own,
     // then those of its members' types.
     std::int32_t own = shape.isSystem() ? 0 : library(shape.library);
     for (const MemberShape& m : shape.members)
         if (m.type.binary == BinaryType::Class) library(m.type.library);
 
-    const Described* earlier = nullptr;
+    // Another shape of the same name is the same class when its members agree.
     for (const Described& d : described_)
-        if (d.shape == &shape || d.shape->name == shape.name) {
-            earlier = &d;
-            break;
+        if (d.shape->name == shape.name) {
+            if (*d.shape != shape) break;
+            described_.push_back({&shape, d.id});
+            return classWithId(id, d.id);
         }
-    if (earlier && (earlier->shape == &shape || *earlier->shape == shape)) {
-        byte(static_cast<std::uint8_t>(RecordType::ClassWithId));
-        int32(id);
-        int32(earlier->id);
-        return;
-    }
-    if (!earlier) described_.push_back({&shape, id});
+    bool firstOfName = true;
+    for (const Described& d : described_) firstOfName = firstOfName && d.shape->name != shape.name;
+    if (firstOfName) described_.push_back({&shape, id});
+
     byte(static_cast<std::uint8_t>(shape.isSystem() ? RecordType::SystemClassWithMembersAndTypes
                                                     : RecordType::ClassWithMembersAndTypes));
     int32(id);
@@ -180,6 +194,12 @@ void Writer::beginClass(std::int32_t id, const ClassShape& shape) {
     for (const MemberShape& m : shape.members) byte(static_cast<std::uint8_t>(m.type.binary));
     for (const MemberShape& m : shape.members) memberType(m.type);
     if (!shape.isSystem()) int32(own);
+}
+
+void Writer::classWithId(std::int32_t id, std::int32_t metadataId) {
+    byte(static_cast<std::uint8_t>(RecordType::ClassWithId));
+    int32(id);
+    int32(metadataId);
 }
 
 void Writer::beginClassArray(std::int32_t id, std::string_view elementClass,
@@ -209,7 +229,7 @@ void Writer::primitiveArrayBytes(std::int32_t id, PrimitiveType type, const void
     int32(static_cast<std::int32_t>(length));
     byte(static_cast<std::uint8_t>(type));
     if (count) raw(data, count * size);
-    out_.append((length - count) * size, '\0');
+    std::memset(room((length - count) * size), 0, (length - count) * size);
 }
 
 void Writer::stringValue(std::string_view s) {

@@ -37,13 +37,20 @@ class MemberWriter {
 
   private:
     friend class Writer;
-    MemberWriter(Writer& w, const ClassShape& shape) : w_(w), shape_(shape) {}
-    const MemberType& next(const char* what);
+    MemberWriter(Writer& w, const ClassShape& shape)
+        : w_(w), shape_(shape), next_(shape.members.data()), end_(next_ + shape.members.size()) {}
+    const MemberType& next(const char* what) {
+        if (next_ == end_) tooMany(what);
+        return (next_++)->type;
+    }
+    [[noreturn]] void tooMany(const char* what) const;
+    [[noreturn]] void misfit(const char* what) const;
     void done() const;
 
     Writer& w_;
     const ClassShape& shape_;
-    std::size_t index_ = 0;
+    const MemberShape* next_;
+    const MemberShape* end_;
 };
 
 // Writes the elements of an array of records; consecutive nulls become one record.
@@ -132,9 +139,23 @@ class Writer {
         e.done();
     }
 
-    void byte(std::uint8_t b) { out_.push_back(static_cast<char>(b)); }
+    // The stream grows in a buffer kept at its full capacity; used_ bytes are real.
+    char* room(std::size_t n) {
+        if (n > out_.size() - used_) grow(n);
+        char* at = out_.data() + used_;
+        used_ += n;
+        return at;
+    }
+    void grow(std::size_t n);
+    void byte(std::uint8_t b) { *room(1) = static_cast<char>(b); }
     void int32(std::int32_t v) { raw(&v, 4); }
-    void raw(const void* p, std::size_t n) { out_.append(static_cast<const char*>(p), n); }
+    void raw(const void* p, std::size_t n) {
+        if (n >= 4096)
+            bulk(p, n);
+        else
+            std::memcpy(room(n), p, n);
+    }
+    void bulk(const void* p, std::size_t n);
     template <class T>
     void value(T v) {
         if constexpr (std::is_same_v<T, bool>)
@@ -152,6 +173,7 @@ class Writer {
     }
     std::int32_t library(const std::string& name);
     void beginClass(std::int32_t id, const ClassShape& shape);
+    void classWithId(std::int32_t id, std::int32_t metadataId);
     void beginClassArray(std::int32_t id, std::string_view elementClass, std::string_view library,
                          std::size_t length);
     void beginSingleArray(RecordType type, std::int32_t id, std::size_t length);
@@ -167,6 +189,7 @@ class Writer {
     };
 
     std::string out_;
+    std::size_t used_ = 0;
     std::int32_t nextId_ = 1;
     std::int32_t lastLookup_ = 0;
     std::vector<std::pair<std::string, std::int32_t>> libraries_;
@@ -182,8 +205,7 @@ void MemberWriter::primitive(T value) {
         w_.byte(static_cast<std::uint8_t>(RecordType::MemberPrimitiveTyped));
         w_.byte(static_cast<std::uint8_t>(primitiveOf<T>));
     } else if (t.binary != BinaryType::Primitive || t.primitive != primitiveOf<T>) {
-        throw std::logic_error(shape_.name + ": member " + shape_.members[index_ - 1].name +
-                               " is not a " + std::string(primitiveName(primitiveOf<T>)));
+        misfit(primitiveName(primitiveOf<T>).data());
     }
     w_.value(value);
 }
@@ -191,9 +213,7 @@ void MemberWriter::primitive(T value) {
 template <class F>
 void MemberWriter::inlineClass(const ClassShape& shape, F&& members) {
     const MemberType& t = next("a value type");
-    if (t.binary != BinaryType::Class && t.binary != BinaryType::SystemClass)
-        throw std::logic_error(shape_.name + ": member " + shape_.members[index_ - 1].name +
-                               " is not a class member");
+    if (t.binary != BinaryType::Class && t.binary != BinaryType::SystemClass) misfit("a class");
     w_.classObject(w_.valueTypeId(), shape, members);
 }
 

@@ -9,7 +9,8 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<std::int8_t, 256> decodeTable() {
     std::array<std::int8_t, 256> t{};
     for (auto& v : t) v = -1;
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 64; ++i)
+        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
     return t;
 }
 constexpr auto kDecode = decodeTable();
@@ -61,7 +62,8 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
         std::size_t n = last ? 3 - pad : 3;
         // Padding bits must be zero for a canonical encoding.
         if (last && pad && (v & ((1u << (8 * pad)) - 1)) != 0) return std::nullopt;
-        for (std::size_t k = 0; k < n; ++k) out.push_back(static_cast<std::uint8_t>(v >> (16 - 8 * k)));
+        for (std::size_t k = 0; k < n; ++k)
+            out.push_back(static_cast<std::uint8_t>(v >> (16 - 8 * k)));
     }
     return out;
 }

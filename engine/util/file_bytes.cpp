@@ -17,7 +17,8 @@ std::string readFileBytes(const std::filesystem::path& file, std::size_t maxByte
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!f) fail(std::strerror(errno));
     std::string bytes;
-    if (auto size = std::filesystem::file_size(file, ec); !ec && size <= maxBytes) bytes.reserve(size);
+    if (auto size = std::filesystem::file_size(file, ec); !ec && size <= maxBytes)
+        bytes.reserve(size);
     char buffer[1 << 16];
     for (;;) {
         std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());

@@ -16,7 +16,8 @@ std::filesystem::path weaponsFolder() {
     return userFolder(kWeaponsFolder);
 }
 
-SaveResult saveWeapon(const WeaponData& weapon, std::optional<std::span<const std::uint8_t>> previewPng) {
+SaveResult saveWeapon(const WeaponData& weapon,
+                      std::optional<std::span<const std::uint8_t>> previewPng) {
     SaveResult target = checkedUserFile(kWeaponsFolder, weapon.Name, kWeaponExtension);
     if (!target.ok()) return target;
     SaveResult saved = saveRecordFile(target.file, weapon);

@@ -6,10 +6,7 @@ using Quillmoor::checkFileName;
 
 TEST(FileName, AcceptsOrdinaryNamesTrimmed) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Tank", "Tank"},
-        {"  Big tank v2 ", "Big tank v2"},
-        {"-", "-"},
-        {"Танк", "Танк"},
+        {"Tank", "Tank"},   {"  Big tank v2 ", "Big tank v2"}, {"-", "-"}, {"Танк", "Танк"},
         {"a.b.c", "a.b.c"},
     };
     for (const auto& [typed, name] : cases) {

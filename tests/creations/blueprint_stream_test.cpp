@@ -71,14 +71,37 @@ std::string knifeOnAPlankStream(int rotationType = 11) {
 
     b.u8(7).i32(3).u8(0).i32(1).i32(1).u8(4).str(kPanel + "BlueprintPlank").i32(2);
     classRecord(-6, kPanel + "BlueprintPlank",
-                {{"Timestamp", 0, 6}, {"StartPosition", 4, 0}, {"FinalPosition", 4, 0},
-                 {"Rotation", 0, rotationType}, {"LocalScale", 4, 0}, {"IsFrozen", 0, 1},
+                {{"Timestamp", 0, 6},
+                 {"StartPosition", 4, 0},
+                 {"FinalPosition", 4, 0},
+                 {"Rotation", 0, rotationType},
+                 {"LocalScale", 4, 0},
+                 {"IsFrozen", 0, 1},
                  {"IsGlass", 0, 1},
-                 {"IsMetal", 0, 1}, {"R", 0, 11}, {"G", 0, 11}, {"B", 0, 11},
-                 {"Transparency", 0, 11}, {"Gravity", 0, 11}, {"Mass", 0, 11}, {"IsWeld", 0, 1},
-                 {"IsGhost", 0, 1}, {"WeldIds", 3, 0}, {"GhostIds", 3, 0}, {"TimeStamp", 0, 9}});
+                 {"IsMetal", 0, 1},
+                 {"R", 0, 11},
+                 {"G", 0, 11},
+                 {"B", 0, 11},
+                 {"Transparency", 0, 11},
+                 {"Gravity", 0, 11},
+                 {"Mass", 0, 11},
+                 {"IsWeld", 0, 1},
+                 {"IsGhost", 0, 1},
+                 {"WeldIds", 3, 0},
+                 {"GhostIds", 3, 0},
+                 {"TimeStamp", 0, 9}});
     b.f64(1700000000000.5);
-    b.u8(5).i32(-7).str(kPanel + "SVector3").i32(2).str("x").str("y").u8(0).u8(0).u8(11).u8(11).i32(2);
+    b.u8(5)
+        .i32(-7)
+        .str(kPanel + "SVector3")
+        .i32(2)
+        .str("x")
+        .str("y")
+        .u8(0)
+        .u8(0)
+        .u8(11)
+        .u8(11)
+        .i32(2);
     b.f32(-1).f32(0);
     point(-8, 1, 0);
     b.f32(0);
@@ -88,13 +111,30 @@ std::string knifeOnAPlankStream(int rotationType = 11) {
 
     b.u8(7).i32(4).u8(0).i32(1).i32(1).u8(4).str(kPanel + "BlueprintPart").i32(2);
     classRecord(-11, kPanel + "BlueprintPart",
-                {{"PrefabName", 1, 0}, {"PrefabPath", 1, 0}, {"Position", 4, 0}, {"Rotation", 0, 11},
-                 {"Scale", 4, 0}, {"IsFrozen", 0, 1}, {"WireCode", 1, 0}, {"ThrusterForce", 0, 11},
-                 {"BodyPartPositions", 4, 0, "SVector3[]"}, {"BodyPartEulerZs", 7, 11}, {"R", 0, 11},
-                 {"G", 0, 11}, {"B", 0, 11}, {"Transparency", 0, 11}, {"Gravity", 0, 11},
-                 {"Mass", 0, 11}, {"IsWeld", 0, 1}, {"IsGhost", 0, 1}, {"WeldIds", 3, 0},
-                 {"GhostIds", 3, 0}, {"TimeStamp", 0, 9}, {"IsPlierableHidden", 0, 1},
-                 {"WheelSpeed", 0, 11}, {"BalloonConnectTimeStamp", 0, 9},
+                {{"PrefabName", 1, 0},
+                 {"PrefabPath", 1, 0},
+                 {"Position", 4, 0},
+                 {"Rotation", 0, 11},
+                 {"Scale", 4, 0},
+                 {"IsFrozen", 0, 1},
+                 {"WireCode", 1, 0},
+                 {"ThrusterForce", 0, 11},
+                 {"BodyPartPositions", 4, 0, "SVector3[]"},
+                 {"BodyPartEulerZs", 7, 11},
+                 {"R", 0, 11},
+                 {"G", 0, 11},
+                 {"B", 0, 11},
+                 {"Transparency", 0, 11},
+                 {"Gravity", 0, 11},
+                 {"Mass", 0, 11},
+                 {"IsWeld", 0, 1},
+                 {"IsGhost", 0, 1},
+                 {"WeldIds", 3, 0},
+                 {"GhostIds", 3, 0},
+                 {"TimeStamp", 0, 9},
+                 {"IsPlierableHidden", 0, 1},
+                 {"WheelSpeed", 0, 11},
+                 {"BalloonConnectTimeStamp", 0, 9},
                  {"BalloonDistance", 0, 11}});
     b.u8(10).u8(6).i32(12).str("Handhelds/Knife");
     point(-13, 0.5f, 0.25f);
@@ -148,7 +188,8 @@ TEST(BlueprintStream, RoundTripsEveryRecordKind) {
     BlueprintSticker sticker;
     sticker.Name = "Sticker";
     sticker.Type = 2;
-    for (int i = 0; i < 8 * 8 * 4; ++i) sticker.TextureData.push_back(static_cast<std::uint8_t>(i * 31));
+    for (int i = 0; i < 8 * 8 * 4; ++i)
+        sticker.TextureData.push_back(static_cast<std::uint8_t>(i * 31));
     sticker.TextureSize.SetV(8, 8);
     sticker.SortingLayerName = "Front Sticker";
     sticker.TextureFormat = "RGBA32";
@@ -190,9 +231,16 @@ TEST(BlueprintStream, RefusesWhatIsNotABlueprint) {
         {"unexpected end of stream", good.substr(0, good.size() / 2)},
         {"Rotation: expected Single, found Int32", knifeOnAPlankStream(8)},
         {"BlueprintPlanks: expected an array, found null", noPlanks},
-        {"found Quillmoor.WeaponData",
-         StreamBytes().header().library(2, "L").u8(5).i32(1).str("Quillmoor.WeaponData").i32(0).i32(2)
-             .end().data()},
+        {"found Quillmoor.WeaponData", StreamBytes()
+                                           .header()
+                                           .library(2, "L")
+                                           .u8(5)
+                                           .i32(1)
+                                           .str("Quillmoor.WeaponData")
+                                           .i32(0)
+                                           .i32(2)
+                                           .end()
+                                           .data()},
     };
     for (const auto& [reason, bytes] : cases) {
         try {

@@ -38,7 +38,14 @@ std::string waveStream() {
     b.u8(5).i32(1).str("Quillmoor.PoseMaker+Posimation").i32(3);
     b.str("FileName").str("Repeats").str("Timeline").u8(1).u8(0).u8(3).u8(1).str(kMap).i32(2);
     b.u8(6).i32(3).str("wave").u8(1).u8(9).i32(4);
-    b.u8(4).i32(4).str(kMap).i32(4).str("Version").str("Comparer").str("HashSize").str("KeyValuePairs");
+    b.u8(4)
+        .i32(4)
+        .str(kMap)
+        .i32(4)
+        .str("Version")
+        .str("Comparer")
+        .str("HashSize")
+        .str("KeyValuePairs");
     b.u8(0).u8(3).u8(0).u8(3).u8(8).str(kComparer).u8(8).str(kPair + "[]");
     b.i32(2).u8(9).i32(5).i32(3).u8(9).i32(6);
     b.u8(4).i32(5).str(kComparer).i32(0);
@@ -50,8 +57,12 @@ std::string waveStream() {
     b.u8(4).u8(0).u8(0).str(kFrame + "[]").i32(2).u8(8).u8(8);
     b.u8(9).i32(11).i32(2).i32(2);
     b.u8(1).i32(10).i32(8).u8(9).i32(12).i32(1).i32(1);
-    auto frameArray = [&](std::int32_t id) { b.u8(7).i32(id).u8(0).i32(1).i32(4).u8(4).str(kFrame).i32(2); };
-    auto vector = [&](std::int32_t id, float x, float y, float z) { b.u8(1).i32(id).i32(-15).f32(x).f32(y).f32(z); };
+    auto frameArray = [&](std::int32_t id) {
+        b.u8(7).i32(id).u8(0).i32(1).i32(4).u8(4).str(kFrame).i32(2);
+    };
+    auto vector = [&](std::int32_t id, float x, float y, float z) {
+        b.u8(1).i32(id).i32(-15).f32(x).f32(y).f32(z);
+    };
     frameArray(11);
     b.u8(5).i32(-13).str(kFrame).i32(2).str("TransformName").str("Properties");
     b.u8(1).u8(4).str(kVector).i32(2).i32(2);
@@ -98,10 +109,11 @@ TEST(PosimationStream, RoundTripsManyKeysAndEdits) {
     p.FileName = "dance";
     for (int k = 0; k < 20; ++k) {
         FrameList frames;
-        for (int h = 0; h < 1 + k % 3; ++h) frames.Add({"Handle" + std::to_string(h), {k * 0.1f, h * 1.0f, 359.5f}});
+        for (int h = 0; h < 1 + k % 3; ++h)
+            frames.Add({"Handle" + std::to_string(h), {k * 0.1f, h * 1.0f, 359.5f}});
         p.Timeline.Add(k * 0.25f, std::move(frames));
     }
-    p.Timeline.Remove(1.0f);                    // frees a slot...
+    p.Timeline.Remove(1.0f);                        // frees a slot...
     p.Timeline.Add(9.0f, FrameList{{"Late", {}}});  // ...that the next key reuses
     Posimation back = readPosimation(writePosimation(p));
     EXPECT_EQ(back, p);

@@ -38,19 +38,42 @@ WeaponData blaster() {
 // the root, the second format name by reference, no case picture or sounds.
 std::string blasterStream() {
     enum Kind { Text, Int, Bytes, Size, Point, Float, Flag };
-    const std::vector<std::pair<const char*, Kind>> members = {
-        {"Name", Text},          {"PixelsPerUnit", Int},           {"WeaponTextureData", Bytes},
-        {"WeaponTextureSize", Size}, {"WeaponTextureFormat", Text}, {"ProjectileTextureData", Bytes},
-        {"ProjectileTextureSize", Size}, {"ProjectileTextureFormat", Text}, {"ShellTextureData", Bytes},
-        {"ShellTextureSize", Size}, {"ShellTextureFormat", Text},   {"UseSound", Bytes},
-        {"ShellSound", Bytes},   {"FrontHandCoordinates", Point},  {"BackHandCoordinates", Point},
-        {"ProjectileCoordinates", Point}, {"ShellCoordinates", Point}, {"FireRate", Float},
-        {"Recoil", Float},       {"Inaccuracy", Float},            {"Projectiles", Float},
-        {"Spread", Float},       {"PushForce", Float},             {"TrailLength", Float},
-        {"TrailColorR", Float},  {"TrailColorG", Float},           {"TrailColorB", Float},
-        {"TrailColorA", Float},  {"IsAutomatic", Flag},            {"HasShells", Flag},
-        {"HasMuzzle", Flag},     {"HasTrail", Flag},               {"HasRicochet", Flag},
-        {"DoesExplode", Flag},   {"IsSticky", Flag},               {"HasDelayedRemove", Flag}};
+    const std::vector<std::pair<const char*, Kind>> members = {{"Name", Text},
+                                                               {"PixelsPerUnit", Int},
+                                                               {"WeaponTextureData", Bytes},
+                                                               {"WeaponTextureSize", Size},
+                                                               {"WeaponTextureFormat", Text},
+                                                               {"ProjectileTextureData", Bytes},
+                                                               {"ProjectileTextureSize", Size},
+                                                               {"ProjectileTextureFormat", Text},
+                                                               {"ShellTextureData", Bytes},
+                                                               {"ShellTextureSize", Size},
+                                                               {"ShellTextureFormat", Text},
+                                                               {"UseSound", Bytes},
+                                                               {"ShellSound", Bytes},
+                                                               {"FrontHandCoordinates", Point},
+                                                               {"BackHandCoordinates", Point},
+                                                               {"ProjectileCoordinates", Point},
+                                                               {"ShellCoordinates", Point},
+                                                               {"FireRate", Float},
+                                                               {"Recoil", Float},
+                                                               {"Inaccuracy", Float},
+                                                               {"Projectiles", Float},
+                                                               {"Spread", Float},
+                                                               {"PushForce", Float},
+                                                               {"TrailLength", Float},
+                                                               {"TrailColorR", Float},
+                                                               {"TrailColorG", Float},
+                                                               {"TrailColorB", Float},
+                                                               {"TrailColorA", Float},
+                                                               {"IsAutomatic", Flag},
+                                                               {"HasShells", Flag},
+                                                               {"HasMuzzle", Flag},
+                                                               {"HasTrail", Flag},
+                                                               {"HasRicochet", Flag},
+                                                               {"DoesExplode", Flag},
+                                                               {"IsSticky", Flag},
+                                                               {"HasDelayedRemove", Flag}};
     StreamBytes b;
     b.header().library(2, kLib);
     b.u8(5).i32(1).str("Quillmoor.WeaponData").i32(static_cast<std::int32_t>(members.size()));
@@ -70,13 +93,31 @@ std::string blasterStream() {
     b.i32(2);
     b.u8(6).i32(3).str("Blaster").i32(100);
     b.u8(9).i32(4);
-    b.u8(5).i32(-5).str("Quillmoor.WeaponData+Vec2I").i32(2).str("x").str("y").u8(0).u8(0).u8(8).u8(8);
+    b.u8(5)
+        .i32(-5)
+        .str("Quillmoor.WeaponData+Vec2I")
+        .i32(2)
+        .str("x")
+        .str("y")
+        .u8(0)
+        .u8(0)
+        .u8(8)
+        .u8(8);
     b.i32(2).i32(1).i32(1);
     b.u8(6).i32(6).str("RGBA32");
     b.u8(9).i32(7).u8(1).i32(-8).i32(-5).i32(1).i32(1).u8(9).i32(6);
     b.u8(10).u8(1).i32(-10).i32(-5).i32(0).i32(0).u8(10);
     b.u8(10).u8(10);
-    b.u8(5).i32(-11).str("Quillmoor.WeaponData+Vec2F").i32(2).str("x").str("y").u8(0).u8(0).u8(11).u8(11);
+    b.u8(5)
+        .i32(-11)
+        .str("Quillmoor.WeaponData+Vec2F")
+        .i32(2)
+        .str("x")
+        .str("y")
+        .u8(0)
+        .u8(0)
+        .u8(11)
+        .u8(11);
     b.i32(2).f32(0.5f).f32(-0.25f);
     b.u8(1).i32(-12).i32(-11).f32(0).f32(0);
     b.u8(1).i32(-13).i32(-11).f32(1.0f).f32(0.1f);

@@ -9,8 +9,8 @@
 using namespace eng::nrbf;
 
 namespace {
-const std::string kIntList = "System.Collections.Generic.List`1[[System.Int32, " +
-                             std::string(kMscorlib) + "]]";
+const std::string kIntList =
+    "System.Collections.Generic.List`1[[System.Int32, " + std::string(kMscorlib) + "]]";
 constexpr std::string_view kDemo = "Demo, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // Typed class members, a string repeated by reference, a list referenced
@@ -163,7 +163,8 @@ TEST(DocumentFixture, MalformedStreamsAreErrors) {
         {"version 2", StreamBytes().u8(0).i32(1).i32(-1).i32(2).i32(0).end().data()},
         {"missing root", StreamBytes().header(7).u8(6).i32(1).str("x").end().data()},
         {"unknown record", withRoot([](StreamBytes& b) { b.u8(99).end(); })},
-        {"string past the end", withRoot([](StreamBytes& b) { b.u8(6).i32(1).u8(50).bytes("ab"); })},
+        {"string past the end",
+         withRoot([](StreamBytes& b) { b.u8(6).i32(1).u8(50).bytes("ab"); })},
         {"string length of six bytes",
          withRoot([](StreamBytes& b) { b.u8(6).i32(1).bytes("\xff\xff\xff\xff\x7f").end(); })},
         {"two billion Int32s",
@@ -184,8 +185,9 @@ TEST(DocumentFixture, MalformedStreamsAreErrors) {
          withRoot([](StreamBytes& b) { b.u8(16).i32(1).i32(1).u8(8).u8(18).str("x").end(); })},
         {"primitive array of Null",
          withRoot([](StreamBytes& b) { b.u8(15).i32(1).i32(1).u8(17).end(); })},
-        {"class inside a string array",
-         withRoot([](StreamBytes& b) { b.u8(17).i32(1).i32(1).u8(2).i32(2).str("C").i32(0).end(); })},
+        {"class inside a string array", withRoot([](StreamBytes& b) {
+             b.u8(17).i32(1).i32(1).u8(2).i32(2).str("C").i32(0).end();
+         })},
         {"remoting call", withRoot([](StreamBytes& b) { b.u8(21).end(); })},
     };
     for (const auto& [name, bytes] : cases)

@@ -33,7 +33,9 @@ class StreamBytes {
     }
     // SerializationHeaderRecord: root id, header id -1, version 1.0.
     StreamBytes& header(std::int32_t root = 1) { return u8(0).i32(root).i32(-1).i32(1).i32(0); }
-    StreamBytes& library(std::int32_t id, std::string_view name) { return u8(12).i32(id).str(name); }
+    StreamBytes& library(std::int32_t id, std::string_view name) {
+        return u8(12).i32(id).str(name);
+    }
     StreamBytes& end() { return u8(11); }
     const std::string& data() const { return s_; }
 
