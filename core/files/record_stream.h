@@ -130,7 +130,7 @@ const nrbf::MemberNames& fieldNames() {
 template <Record R>
 void readFields(const nrbf::ClassView& c, R& r) {
     std::size_t i = 0;
-    auto visit = [&c, &i](std::string_view, auto& field) { readInto(c.member(i++), field); };
+    auto visit = [&c, &i](std::string_view, auto& field) { readInto(c.boundMember(i++), field); };
     R::fields(r, visit);
 }
 

@@ -114,7 +114,7 @@ class Node {
     ArrayView asArray() const;
     std::optional<ArrayView> asNullableArray() const;
 
-    // "Type.Member" or "element 3 of Type[]", for messages.
+    // "Type.Member", "element 3 of object 7" or "the root", for messages.
     std::string where() const;
     [[noreturn]] void fail(const std::string& expected) const;
     const Document& document() const { return *doc_; }
@@ -167,10 +167,10 @@ class ClassView {
     Node member(std::string_view name) const;  // a missing member is a FormatError
     // Checks the class is names.className() and matches the names to members
     // (once per class description); a FormatError otherwise. Then
-    // member(i) is the member named names.names()[i].
+    // boundMember(i) is the member named names.names()[i].
     const ClassView& bind(const MemberNames& names) const;
-    Node member(std::size_t i) const {
-        if (!resolved_) throw std::logic_error("member(i) before bind()");
+    Node boundMember(std::size_t i) const {
+        if (!resolved_) throw std::logic_error("boundMember before bind");
         return memberAt(resolved_[i]);
     }
     // The class must be exactly this one.

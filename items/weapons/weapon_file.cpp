@@ -20,7 +20,16 @@ SaveResult saveWeapon(const WeaponData& weapon,
                       std::optional<std::span<const std::uint8_t>> previewPng) {
     SaveResult target = checkedUserFile(kWeaponsFolder, weapon.Name, kWeaponExtension);
     if (!target.ok()) return target;
-    SaveResult saved = saveRecordFile(target.file, weapon);
+    // Our weapon files never carry the reserved sounds.
+    SaveResult saved;
+    if (weapon.UseSound || weapon.ShellSound) {
+        WeaponData silent = weapon;
+        silent.UseSound.reset();
+        silent.ShellSound.reset();
+        saved = saveRecordFile(target.file, silent);
+    } else {
+        saved = saveRecordFile(target.file, weapon);
+    }
     if (!saved.ok() || !previewPng) return saved;
     SaveResult preview = savePreview(target.file, *previewPng);
     return preview.ok() ? saved : preview;

@@ -20,7 +20,7 @@ WeaponData readWeapon(std::string_view bytes);
 
 std::filesystem::path weaponsFolder();
 // Saves Name.w in the weapons folder, and Name.png beside it when a preview
-// (the 256 x 256 thumbnail) is given.
+// (the 256 x 256 thumbnail) is given. The reserved sounds are saved as none.
 SaveResult saveWeapon(const WeaponData& weapon,
                       std::optional<std::span<const std::uint8_t>> previewPng = std::nullopt);
 LoadResult<WeaponData> loadWeapon(const std::filesystem::path& file);

@@ -215,7 +215,8 @@ TEST(BlueprintStream, RoundTripsEveryRecordKind) {
 
 TEST(BlueprintStream, RefusesWhatIsNotABlueprint) {
     std::string good = knifeOnAPlankStream();
-    std::string noPlanks = [] {
+    // Six null arrays, or the planks member referring back to the root itself.
+    auto rootWith = [](bool cycle) {
         StreamBytes b;
         b.header().library(2, kLib).u8(5).i32(1).str(kPanel + "Blueprint").i32(6);
         for (const char* a : {"Planks", "Parts", "Ropes", "Stickers", "Springs", "Pistons"})
@@ -224,13 +225,15 @@ TEST(BlueprintStream, RefusesWhatIsNotABlueprint) {
         for (const char* r : {"Plank", "Part", "Rope", "Sticker", "Spring", "Piston"})
             b.str(kPanel + "Blueprint" + r + "[]").i32(2);
         b.i32(2);
-        for (int i = 0; i < 6; ++i) b.u8(10);
+        if (cycle) b.u8(9).i32(1);
+        for (int i = cycle ? 1 : 0; i < 6; ++i) b.u8(10);
         return b.end().data();
-    }();
+    };
     const std::pair<std::string, std::string> cases[] = {
         {"unexpected end of stream", good.substr(0, good.size() / 2)},
         {"Rotation: expected Single, found Int32", knifeOnAPlankStream(8)},
-        {"BlueprintPlanks: expected an array, found null", noPlanks},
+        {"BlueprintPlanks: expected an array, found null", rootWith(false)},
+        {"BlueprintPlanks: expected an array, found an object", rootWith(true)},
         {"found Quillmoor.WeaponData", StreamBytes()
                                            .header()
                                            .library(2, "L")
