@@ -4,6 +4,7 @@
 
 #include "engine/scene/component_type.h"
 #include "engine/time/time.h"
+#include "engine/window/input.h"
 
 namespace eng {
 
@@ -13,7 +14,14 @@ Scene::Scene() {
 
 Scene::~Scene() {
     clear();
+    systems_.clear();
+    ownedSystems_.clear();
     if (current_ == this) current_ = nullptr;
+}
+
+void Scene::adoptSystem(std::unique_ptr<SceneSystem> system) {
+    addSystem(system.get());
+    ownedSystems_.push_back(std::move(system));
 }
 
 GameObject* Scene::createObject(std::string name, Transform* parent) {
@@ -117,6 +125,7 @@ void Scene::parentChanged(GameObject& obj) {
     Transform* parent = obj.transform().parent();
     if (!parent && !obj.destroyRequested_) roots_.push_back(&obj);
     activeChanged(obj);
+    for (SceneSystem* s : systems_) s->objectReparented(obj);
 }
 
 // --- destruction -----------------------------------------------------------
@@ -299,6 +308,8 @@ void Scene::runPhysicsStep(float dt) {
 
 void Scene::frame(float realSeconds) {
     current_ = this;
+    // Platform events come first, so every step of the frame sees one input state.
+    InputState::instance().beginFrame();
     Time::beginFrame(realSeconds);
     runFirstFrames();
 

@@ -44,6 +44,9 @@ class Scene {
 
     void addSystem(SceneSystem* system) { systems_.push_back(system); }
     void removeSystem(SceneSystem* system) { std::erase(systems_, system); }
+    // A system the scene owns: it outlives the scene's objects, which may still
+    // call it while they are destroyed.
+    void adoptSystem(std::unique_ptr<SceneSystem> system);
 
     // Notifications from objects and components.
     void componentEnabledChanged(Component& c);
@@ -81,6 +84,7 @@ class Scene {
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::pair<Ref<GameObject>, double>> timedDestroys_;
     std::vector<SceneSystem*> systems_;
+    std::vector<std::unique_ptr<SceneSystem>> ownedSystems_;
     RoutineScheduler routines_;
     double physicsAccumulator_ = 0;
     std::uint64_t nextSequence_ = 0;

@@ -16,6 +16,8 @@ class SceneSystem {
     virtual void endOfFrame() {}
     // The scene is about to destroy every object at once.
     virtual void sceneClearing() {}
+    // An object got a new parent (its subtree moved with it).
+    virtual void objectReparented(GameObject& object) {}
 };
 
 }  // namespace eng

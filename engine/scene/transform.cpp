@@ -7,11 +7,15 @@
 
 namespace eng {
 namespace {
+std::uint64_t gVersionCounter = 0;
 std::uint64_t nextVersion() {
-    static std::uint64_t counter = 0;
-    return ++counter;
+    return ++gVersionCounter;
 }
 }  // namespace
+
+std::uint64_t Transform::latestVersion() {
+    return gVersionCounter;
+}
 
 const Transform::World& Transform::world() const {
     if (!worldDirty_) return world_;

@@ -59,6 +59,8 @@ class Transform {
 
     // Bumped whenever the world pose of this transform may have changed.
     std::uint64_t worldVersion() const { return worldVersion_; }
+    // The newest worldVersion of any transform: unchanged means nothing moved.
+    static std::uint64_t latestVersion();
 
   private:
     friend class Scene;

@@ -159,8 +159,15 @@ class Builder {
 
     GameObject* buildRoot(const json& node) {
         GameObject* root = scene_.createDormantObject(node.value("name", "GameObject"));
+        roots_.push_back(root);
         fill(*root, node, root, root->name);
         return root;
+    }
+
+    // Removes whatever was built when a template turns out bad.
+    void discard() {
+        for (GameObject* r : roots_) scene_.destroyImmediate(r);
+        roots_.clear();
     }
 
     void loadFields() {
@@ -276,6 +283,7 @@ class Builder {
     Scene& scene_;
     std::string source_;
     std::vector<PendingFields> pending_;
+    std::vector<GameObject*> roots_;
 };
 
 }  // namespace
@@ -305,15 +313,14 @@ const json& Templates::node(const std::string& path) {
 
 GameObject* Templates::build(Scene& scene, const json& node, const std::string& source) {
     Builder b(scene, source);
-    GameObject* root = nullptr;
     try {
-        root = b.buildRoot(node);
+        GameObject* root = b.buildRoot(node);
         b.loadFields();
+        return root;
     } catch (...) {
-        if (root) scene.destroyImmediate(root);
+        b.discard();
         throw;
     }
-    return root;
 }
 
 GameObject* Templates::instantiate(Scene& scene, const std::string& path, Vec2 at,
@@ -349,7 +356,7 @@ std::vector<GameObject*> Templates::loadScene(Scene& scene, const std::string& p
             for (const json& r : n["roots"]) roots.push_back(b.buildRoot(r));
             b.loadFields();
         } catch (...) {
-            for (GameObject* r : roots) scene.destroyImmediate(r);
+            b.discard();
             throw;
         }
     }

@@ -1,0 +1,196 @@
+#include "app/scenario.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "app/session.h"
+#include "app/state_dump.h"
+#include "core/services/spawning.h"
+#include "core/settings/settings.h"
+#include "engine/render/headless_renderer.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/templates/templates.h"
+#include "engine/time/time.h"
+#include "engine/util/atomic_file.h"
+#include "engine/util/random.h"
+
+namespace qm {
+
+using json = nlohmann::json;
+
+namespace {
+
+json readScenario(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw ScenarioError(file.string() + ": cannot open the scenario");
+    try {
+        return json::parse(in);
+    } catch (const json::parse_error& e) {
+        throw ScenarioError(file.string() + ": bad JSON: " + e.what());
+    }
+}
+
+void applySettings(const json& settings, const std::string& file) {
+    if (!settings.is_object()) throw ScenarioError(file + ": \"settings\" must be an object");
+    for (auto& [name, value] : settings.items()) {
+        if (!Quillmoor::Settings::HasVariable(name))
+            throw ScenarioError(file + ": settings: unknown setting \"" + name + "\"");
+        if (!value.is_number() && !value.is_boolean())
+            throw ScenarioError(file + ": settings: \"" + name + "\" must be a number");
+        Quillmoor::Settings::SetVariableByName(name, value.get<float>());
+    }
+}
+
+eng::Vec2 point(const json& step, const char* key, const std::string& where) {
+    const json& v = step.contains(key) ? step[key] : json();
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        throw ScenarioError(where + ": \"" + key + "\" must be two numbers");
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+void writeDump(const std::filesystem::path& file) {
+    try {
+        eng::writeFileAtomically(file, dumpState().dump(1) + "\n");
+    } catch (const std::exception& e) {
+        throw ScenarioError(e.what());
+    }
+}
+
+bool asksForScreenshots(const json& scenario) {
+    if (!scenario.contains("steps") || !scenario["steps"].is_array()) return false;
+    for (const json& step : scenario["steps"])
+        if (step.is_object() && step.contains("screenshot")) return true;
+    return false;
+}
+
+class Runner {
+  public:
+    Runner(const json& scenario, std::string file, float frameTime, eng::HeadlessRenderer* renderer)
+        : scenario_(scenario), file_(std::move(file)), frameTime_(frameTime), renderer_(renderer) {}
+
+    void screenshot(const std::filesystem::path& out, const std::string& where) {
+        try {
+            renderer_->saveScreenshot(out);
+        } catch (const std::exception& e) {
+            throw ScenarioError(where + ": " + e.what());
+        }
+    }
+
+    void runSteps() {
+        if (!scenario_.contains("steps")) return;
+        if (!scenario_["steps"].is_array())
+            throw ScenarioError(file_ + ": \"steps\" must be a list");
+        int index = 0;
+        for (const json& step : scenario_["steps"]) run(step, ++index);
+    }
+
+    void frames(long n) {
+        for (long i = 0; i < n; ++i) eng::SceneManager::instance().frame(frameTime_);
+    }
+
+  private:
+    void run(const json& step, int index) {
+        if (!step.is_object() || step.empty())
+            throw ScenarioError(file_ + ": step " + std::to_string(index) + ": not a step");
+        std::string kind = step.begin().key();
+        for (const char* k :
+             {"spawn", "seconds", "frames", "pointer", "click", "set", "key", "dump", "screenshot"})
+            if (step.contains(k)) kind = k;
+        std::string where = file_ + ": step " + std::to_string(index) + " (" + kind + ")";
+        if (kind == "spawn") return spawn(step, where);
+        if (kind == "seconds") {
+            if (!step["seconds"].is_number() || step["seconds"].get<double>() < 0)
+                throw ScenarioError(where + ": must be a number of seconds");
+            return frames(std::lround(step["seconds"].get<double>() / frameTime_));
+        }
+        if (kind == "frames") {
+            if (!step["frames"].is_number_integer() || step["frames"].get<long>() < 0)
+                throw ScenarioError(where + ": must be a whole number of frames");
+            return frames(step["frames"].get<long>());
+        }
+        if (kind == "dump") {
+            if (!step["dump"].is_string()) throw ScenarioError(where + ": must be a file name");
+            return writeDump(step["dump"].get<std::string>());
+        }
+        if (kind == "screenshot") {
+            if (!step["screenshot"].is_string())
+                throw ScenarioError(where + ": must be a file name");
+            return screenshot(step["screenshot"].get<std::string>(), where);
+        }
+        if (kind == "pointer" || kind == "click" || kind == "set" || kind == "key")
+            throw ScenarioError(where + ": not available yet");
+        throw ScenarioError(where + ": unknown step");
+    }
+
+    void spawn(const json& step, const std::string& where) {
+        if (!step["spawn"].is_string()) throw ScenarioError(where + ": must be a template path");
+        std::string path = step["spawn"].get<std::string>();
+        eng::Vec2 at = step.contains("at") ? point(step, "at", where) : eng::Vec2{};
+        if (!eng::Templates::exists(path))
+            throw ScenarioError(where + ": unknown template \"" + path + "\"");
+        try {
+            Quillmoor::SpawnWithStamp(path, at);
+        } catch (const eng::TemplateError& e) {
+            throw ScenarioError(where + ": " + e.what());
+        }
+    }
+
+    const json& scenario_;
+    std::string file_;
+    float frameTime_;
+    eng::HeadlessRenderer* renderer_;
+};
+
+}  // namespace
+
+void runScenario(const ScenarioRun& run) {
+    std::string file = run.scenario.string();
+    json scenario = readScenario(run.scenario);
+    if (!scenario.is_object()) throw ScenarioError(file + ": a scenario is a JSON object");
+    for (auto& [key, value] : scenario.items())
+        if (key != "settings" && key != "frame_time" && key != "seed" && key != "steps")
+            throw ScenarioError(file + ": unknown key \"" + key + "\"");
+    float frameTime = 1.0f / 60.0f;
+    if (scenario.contains("frame_time")) {
+        if (!scenario["frame_time"].is_number() || scenario["frame_time"].get<double>() <= 0)
+            throw ScenarioError(file + ": \"frame_time\" must be a positive number");
+        frameTime = scenario["frame_time"].get<float>();
+    }
+    std::uint64_t seed = 1;
+    if (scenario.contains("seed")) {
+        if (!scenario["seed"].is_number_integer())
+            throw ScenarioError(file + ": \"seed\" must be a whole number");
+        seed = scenario["seed"].get<std::uint64_t>();
+    }
+    // Drawing costs time: only runs that capture get a renderer.
+    std::unique_ptr<eng::HeadlessRenderer> renderer;
+    if (run.screenshot || asksForScreenshots(scenario)) {
+        std::string why;
+        renderer = eng::HeadlessRenderer::create(&why);
+        if (!renderer) throw ScenarioError(file + ": cannot draw screenshots: " + why);
+    }
+
+    prepareSession({.headless = true, .dataDir = run.dataDir});
+    eng::Random::seed(seed);
+    eng::Time::reset();
+    json settings = scenario.value("settings", json::object());
+    applySettings(settings, file);
+    try {
+        loadMainScene();
+    } catch (const eng::TemplateError& e) {
+        throw ScenarioError(e.what());
+    }
+    // Stored preferences load into the settings with the scene; the scenario's win.
+    applySettings(settings, file);
+
+    Runner runner(scenario, file, frameTime, renderer.get());
+    runner.runSteps();
+    if (run.dump) writeDump(*run.dump);
+    if (run.screenshot) runner.screenshot(*run.screenshot, file + ": --screenshot");
+    endSession();
+}
+
+}  // namespace qm

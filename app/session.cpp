@@ -1,0 +1,36 @@
+#include "app/session.h"
+
+#include "core/project/project_setup.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/scene_manager.h"
+
+namespace qm {
+
+void prepareSession(const SessionOptions& options) {
+    eng::Platform::setHeadless(options.headless);
+    if (options.dataDir) {
+        std::filesystem::create_directories(*options.dataDir);
+        eng::Platform::setDataDirectory(*options.dataDir);
+    }
+    eng::Preferences::instance().open(eng::Platform::dataDirectory() / "preferences.json");
+    Quillmoor::applyProjectSetup();
+}
+
+void loadMainScene() {
+    eng::SceneManager& scenes = eng::SceneManager::instance();
+    scenes.load(Quillmoor::kMainSceneTemplate);
+    // The system stays with the scene across restarts; sources that started
+    // while the scene loaded are picked up at the end of the first frame.
+    scenes.scene().removeSystem(&eng::AudioSystem::instance());
+    scenes.scene().addSystem(&eng::AudioSystem::instance());
+}
+
+void endSession() {
+    eng::SceneManager::instance().unload();
+    eng::AudioDevice::close();
+}
+
+}  // namespace qm

@@ -1,0 +1,71 @@
+#include "app/window_app.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/platform/platform.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/util/log.h"
+#include "engine/window/window.h"
+
+namespace qm {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Keeps the renderer in the scene's frame for as long as both live.
+class AttachedSystem {
+  public:
+    AttachedSystem(eng::Scene& scene, eng::SceneSystem& system) : scene_(scene), system_(system) {
+        scene_.addSystem(&system_);
+    }
+    ~AttachedSystem() { scene_.removeSystem(&system_); }
+    AttachedSystem(const AttachedSystem&) = delete;
+    AttachedSystem& operator=(const AttachedSystem&) = delete;
+
+  private:
+    eng::Scene& scene_;
+    eng::SceneSystem& system_;
+};
+
+// A long stall (a breakpoint, a dragged window) must not become one huge step.
+constexpr float kMaxFrameSeconds = 0.1f;
+
+void waitForFrameRate(Clock::time_point frameStart) {
+    const int fps = eng::Platform::targetFrameRate();
+    if (fps <= 0) return;
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1'000'000 / fps));
+}
+
+}  // namespace
+
+int runWindowApp(const SessionOptions& options) {
+    prepareSession(options);
+    try {
+        eng::Window window;
+        eng::RenderSystem renderer;
+        loadMainScene();
+        AttachedSystem attached(eng::SceneManager::instance().scene(), renderer);
+        Clock::time_point last = Clock::now();
+        while (window.pollEvents()) {
+            const Clock::time_point start = Clock::now();
+            const float dt = std::clamp(std::chrono::duration<float>(start - last).count(), 0.0f,
+                                        kMaxFrameSeconds);
+            last = start;
+            eng::SceneManager::instance().frame(dt);
+            window.present();
+            waitForFrameRate(start);
+        }
+    } catch (const std::exception& e) {
+        endSession();
+        std::fprintf(stderr, "quillmoor: %s\n", e.what());
+        return 1;
+    }
+    endSession();
+    return 0;
+}
+
+}  // namespace qm

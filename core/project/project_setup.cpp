@@ -1,0 +1,12 @@
+#include "core/project/project_setup.h"
+
+#include "engine/scene/layers.h"
+
+namespace Quillmoor {
+
+void applyProjectSetup() {
+    eng::Layers::define(
+        {"Default", "Ignore Raycast", "UI", "Environment", "Garbage", "Water Collide"});
+}
+
+}  // namespace Quillmoor

@@ -1,0 +1,40 @@
+#pragma once
+// Contacts found during a step, held until the step is over.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/physics_types.h"
+#include "engine/scene/object.h"
+
+namespace eng::detail {
+
+struct ContactEvent {
+    enum class Kind : std::uint8_t { Begin, End, TriggerEnter, TriggerExit };
+    Kind kind = Kind::Begin;
+    int count = 0;
+    Ref<Collider> a, b;
+    b2Contact* contact = nullptr;  // begins only, until their impulses are read
+    ContactPoint points[2];        // normals from a toward b
+    Vec2 relativeVelocity;         // a minus b
+};
+
+class ContactBuffer final : public b2ContactListener {
+  public:
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+    // Right after the step, while every contact that began is still alive.
+    void readImpulses();
+    // Calls the components; events raised meanwhile wait for the next delivery.
+    void deliver();
+    bool empty() const { return events_.empty(); }
+    void clear() { events_.clear(); }
+
+  private:
+    std::vector<ContactEvent> events_;
+    std::vector<ContactEvent> delivering_;
+};
+
+}  // namespace eng::detail

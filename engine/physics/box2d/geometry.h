@@ -1,0 +1,20 @@
+#pragma once
+// Point and distance tests on fixtures; included by physics sources only.
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "engine/physics/physics_types.h"
+
+namespace eng::detail {
+
+// The nearest point on the fixtures' shapes; `point` itself when inside one,
+// or when there are no shapes.
+Vec2 closestPoint(const std::vector<b2Fixture*>& fixtures, Vec2 point);
+// The smallest gap between two sets of fixtures, negative when they overlap.
+ColliderDistance distance(const std::vector<b2Fixture*>& a, const std::vector<b2Fixture*>& b);
+// Whether a fixture overlaps a shape placed at `xf`.
+bool overlaps(const b2Fixture& fixture, const b2Shape& shape, const b2Transform& xf);
+
+}  // namespace eng::detail

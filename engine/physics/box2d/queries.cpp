@@ -1,0 +1,204 @@
+// The world's queries: rays, point and area overlaps, closest points.
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/physics/box2d/convert.h"
+#include "engine/physics/box2d/geometry.h"
+#include "engine/physics/box2d/world_impl.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+
+namespace eng {
+
+using detail::fromB2;
+using detail::toB2;
+
+namespace {
+
+Collider* colliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+struct BoxQuery final : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+    }
+};
+
+// Candidates from the broad phase, then each kept once if `test` says so.
+template <class Test>
+std::vector<Collider*> collect(detail::WorldImpl& w, const b2AABB& box, unsigned mask, Test&& test,
+                               std::size_t limit = SIZE_MAX) {
+    BoxQuery q;
+    w.world.QueryAABB(&q, box);
+    std::uint32_t stamp = w.nextQueryStamp();
+    std::vector<Collider*> out;
+    for (b2Fixture* f : q.found) {
+        Collider* c = colliderOf(f);
+        if (detail::WorldImpl::stampOf(*c) == stamp || !w.acceptsForQuery(f, mask) || !test(*f))
+            continue;
+        detail::WorldImpl::stampOf(*c) = stamp;
+        out.push_back(c);
+        if (out.size() >= limit) break;
+    }
+    return out;
+}
+
+b2AABB around(Vec2 p, float r) {
+    b2AABB box;
+    box.lowerBound = toB2(p - Vec2{r, r});
+    box.upperBound = toB2(p + Vec2{r, r});
+    return box;
+}
+
+std::vector<Collider*> pointOverlaps(detail::WorldImpl& w, Vec2 p, unsigned mask,
+                                     std::size_t limit) {
+    return collect(
+        w, around(p, 1e-4f), mask, [&](b2Fixture& f) { return f.TestPoint(toB2(p)); }, limit);
+}
+
+struct RayQuery final : b2RayCastCallback {
+    detail::WorldImpl* world = nullptr;
+    unsigned mask = 0;
+    bool closestOnly = false;
+    struct Hit {
+        b2Fixture* fixture;
+        b2Vec2 point, normal;
+        float fraction;
+    };
+    std::vector<Hit> hits;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+        if (!world->acceptsForQuery(f, mask)) return -1;
+        if (closestOnly) {
+            hits.assign(1, {f, p, n, fraction});
+            return fraction;
+        }
+        hits.push_back({f, p, n, fraction});
+        return 1;
+    }
+};
+
+}  // namespace
+
+std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 direction, float distance,
+                                unsigned mask, bool closestOnly) {
+    w.prepare();
+    std::vector<RaycastHit> out;
+    Vec2 d = direction.normalized();
+    if (w.owner.queriesStartInColliders) {
+        for (Collider* c : pointOverlaps(w, origin, mask, closestOnly ? 1 : SIZE_MAX))
+            out.push_back({c, c->attachedRigidBody(), origin, -d, 0, 0});
+        if (closestOnly && !out.empty()) return out;
+    }
+    if (d == Vec2{} || !(distance > 0)) return out;
+    // An endless ray is cast far beyond any room.
+    float length = std::min(distance, 1e5f);
+    RayQuery q;
+    q.world = &w;
+    q.mask = mask;
+    q.closestOnly = closestOnly;
+    w.world.RayCast(&q, toB2(origin), toB2(origin + d * length));
+    std::sort(q.hits.begin(), q.hits.end(), [](const RayQuery::Hit& a, const RayQuery::Hit& b) {
+        return a.fraction < b.fraction;
+    });
+    for (const RayQuery::Hit& h : q.hits) {
+        Collider* c = colliderOf(h.fixture);
+        bool seen = std::any_of(out.begin(), out.end(),
+                                [&](const RaycastHit& r) { return r.collider.get() == c; });
+        if (seen) continue;
+        float travelled = h.fraction * length;
+        out.push_back({c, c->attachedRigidBody(), fromB2(h.point), fromB2(h.normal), travelled,
+                       distance < kInfinity ? travelled / distance : h.fraction});
+    }
+    return out;
+}
+
+RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, unsigned mask) {
+    auto hits = castRay(*impl_, origin, direction, distance, mask, true);
+    return hits.empty() ? RaycastHit{} : hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                 unsigned mask) {
+    return castRay(*impl_, origin, direction, distance, mask, false);
+}
+
+Collider* PhysicsWorld::overlapPoint(Vec2 point, unsigned mask) {
+    impl_->prepare();
+    auto found = pointOverlaps(*impl_, point, mask, 1);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Collider*> PhysicsWorld::overlapPointAll(Vec2 point, unsigned mask) {
+    impl_->prepare();
+    return pointOverlaps(*impl_, point, mask, SIZE_MAX);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapCircleAll(Vec2 center, float radius, unsigned mask) {
+    impl_->prepare();
+    b2CircleShape circle;
+    circle.m_p = toB2(center);
+    circle.m_radius = std::max(radius, 0.0f);
+    b2Transform identity;
+    identity.SetIdentity();
+    return collect(*impl_, around(center, circle.m_radius), mask,
+                   [&](b2Fixture& f) { return detail::overlaps(f, circle, identity); });
+}
+
+std::vector<Collider*> PhysicsWorld::overlapBoxAll(Vec2 center, Vec2 size, float angle,
+                                                   unsigned mask) {
+    impl_->prepare();
+    float hx = std::max(std::fabs(size.x) * 0.5f, 1e-4f);
+    float hy = std::max(std::fabs(size.y) * 0.5f, 1e-4f);
+    b2PolygonShape box;
+    box.SetAsBox(hx, hy, toB2(center), angle * kDeg2Rad);
+    box.m_radius = 0;
+    b2Transform identity;
+    identity.SetIdentity();
+    b2AABB bounds;
+    box.ComputeAABB(&bounds, identity, 0);
+    return collect(*impl_, bounds, mask,
+                   [&](b2Fixture& f) { return detail::overlaps(f, box, identity); });
+}
+
+std::vector<Collider*> PhysicsWorld::overlapCollider(Ref<Collider> ref, unsigned mask) {
+    Collider* self = ref.get();
+    if (!self) return {};
+    impl_->prepare();
+    std::vector<Collider*> out;
+    std::uint32_t stamp = impl_->nextQueryStamp();
+    detail::WorldImpl::stampOf(*self) = stamp;
+    for (b2Fixture* own : detail::WorldImpl::fixturesOf(*self)) {
+        const b2Shape* shape = own->GetShape();
+        const b2Transform& xf = own->GetBody()->GetTransform();
+        for (int i = 0; i < shape->GetChildCount(); ++i) {
+            b2AABB box;
+            shape->ComputeAABB(&box, xf, i);
+            BoxQuery q;
+            impl_->world.QueryAABB(&q, box);
+            for (b2Fixture* f : q.found) {
+                Collider* c = colliderOf(f);
+                if (detail::WorldImpl::stampOf(*c) == stamp || !impl_->acceptsForQuery(f, mask))
+                    continue;
+                if (!detail::overlaps(*f, *shape, xf)) continue;
+                detail::WorldImpl::stampOf(*c) = stamp;
+                out.push_back(c);
+            }
+        }
+    }
+    return out;
+}
+
+Vec2 PhysicsWorld::closestPoint(Vec2 point, Ref<Collider> collider) {
+    Collider* c = collider.get();
+    return c ? c->closestPoint(point) : point;
+}
+
+ColliderDistance PhysicsWorld::distance(Ref<Collider> a, Ref<Collider> b) {
+    Collider* c = a.get();
+    return c ? c->distance(b) : ColliderDistance{};
+}
+
+}  // namespace eng

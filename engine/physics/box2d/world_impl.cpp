@@ -1,0 +1,323 @@
+#include "engine/physics/box2d/world_impl.h"
+
+#include <algorithm>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+
+namespace eng::detail {
+
+WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s), world(b2Vec2(0, -10)) {
+    world.SetContactListener(&contacts);
+    world.SetContactFilter(this);
+    world.SetDestructionListener(this);
+    b2BodyDef def;
+    ground = world.CreateBody(&def);
+    layerMasks.fill(0xFFFFFFFFu);
+}
+
+WorldImpl::~WorldImpl() = default;
+
+// --- registration --------------------------------------------------------------
+
+std::uint32_t& WorldImpl::stampOf(Collider& c) {
+    return c.queryStamp_;
+}
+const std::vector<b2Fixture*>& WorldImpl::fixturesOf(const Collider& c) {
+    return c.fixtures_;
+}
+
+template <class T>
+void WorldImpl::eraseAt(std::vector<T*>& list, int& index) {
+    if (index < 0) return;
+    T* last = list.back();
+    list[index] = last;
+    last->index_ = index;
+    list.pop_back();
+    index = -1;
+}
+
+void WorldImpl::addBody(RigidBody& b) {
+    b.index_ = static_cast<int>(bodies.size());
+    bodies.push_back(&b);
+    orderDirty = true;
+    if (b.interpolation_ == Interpolation::Interpolate) ++interpolatedCount;
+    subtreeChanged(b.gameObject());
+    // Joints waiting for a body may be able to join now.
+    for (Joint* j : waitingJoints) {
+        j->waiting_ = false;
+        markDirty(*j);
+    }
+    waitingJoints.clear();
+}
+
+void WorldImpl::removeBody(RigidBody& b) {
+    eraseAt(bodies, b.index_);
+    orderDirty = true;
+    structureDirty = true;
+    if (b.interpolation_ == Interpolation::Interpolate) --interpolatedCount;
+    std::erase(movers, &b);
+    std::erase(massDirty, &b);
+    b.inMovers_ = false;
+}
+
+void WorldImpl::addCollider(Collider& c) {
+    c.index_ = static_cast<int>(colliders.size());
+    colliders.push_back(&c);
+    markDirty(c);
+}
+
+void WorldImpl::removeCollider(Collider& c) {
+    eraseAt(colliders, c.index_);
+    if (c.dirty_) {
+        std::erase(dirtyColliders, &c);
+        c.dirty_ = false;
+    }
+}
+
+void WorldImpl::markDirty(Collider& c) {
+    structureDirty = true;
+    if (c.dirty_) return;
+    c.dirty_ = true;
+    dirtyColliders.push_back(&c);
+}
+
+void WorldImpl::addJoint(Joint& j) {
+    j.index_ = static_cast<int>(joints.size());
+    joints.push_back(&j);
+    markDirty(j);
+    setBreakable(j, j.breakForce_ < kInfinity || j.breakTorque_ < kInfinity);
+}
+
+void WorldImpl::removeJoint(Joint& j) {
+    eraseAt(joints, j.index_);
+    if (j.waiting_) {
+        std::erase(waitingJoints, &j);
+        j.waiting_ = false;
+    }
+    setBreakable(j, false);
+    if (j.dirty_) {
+        std::erase(dirtyJoints, &j);
+        j.dirty_ = false;
+    }
+}
+
+void WorldImpl::markDirty(Joint& j) {
+    structureDirty = true;
+    if (j.dirty_ || j.index_ < 0) return;
+    if (j.waiting_) {
+        std::erase(waitingJoints, &j);
+        j.waiting_ = false;
+    }
+    j.dirty_ = true;
+    dirtyJoints.push_back(&j);
+}
+
+void WorldImpl::setBreakable(Joint& j, bool on) {
+    if (on && j.breakableIndex_ < 0 && j.index_ >= 0) {
+        j.breakableIndex_ = static_cast<int>(breakable.size());
+        breakable.push_back(&j);
+    } else if (!on && j.breakableIndex_ >= 0) {
+        Joint* last = breakable.back();
+        breakable[j.breakableIndex_] = last;
+        last->breakableIndex_ = j.breakableIndex_;
+        breakable.pop_back();
+        j.breakableIndex_ = -1;
+    }
+}
+
+void WorldImpl::addMover(RigidBody& b) {
+    if (b.inMovers_) return;
+    b.inMovers_ = true;
+    movers.push_back(&b);
+}
+
+void WorldImpl::subtreeChanged(GameObject& object) {
+    orderDirty = true;
+    structureDirty = true;
+    for (Collider* c : object.getComponentsInChildren<Collider>())
+        if (c->index_ >= 0) markDirty(*c);
+}
+
+// --- filtering -------------------------------------------------------------------
+
+std::uint64_t WorldImpl::pairKey(const Collider& a, const Collider& b) {
+    std::uint64_t x = a.slot(), y = b.slot();
+    return x < y ? (x << 32) | y : (y << 32) | x;
+}
+
+bool WorldImpl::pairIgnored(const Collider& a, const Collider& b) const {
+    return a.ignoreCount_ > 0 && b.ignoreCount_ > 0 && ignoredPairs.count(pairKey(a, b)) != 0;
+}
+
+void WorldImpl::setPairIgnored(Collider& a, Collider& b, bool ignore) {
+    auto key = pairKey(a, b);
+    if (ignore) {
+        if (!ignoredPairs.insert(key).second) return;
+        ++a.ignoreCount_;
+        ++b.ignoreCount_;
+        a.ignoring_.push_back(&b);
+        b.ignoring_.push_back(&a);
+    } else {
+        if (ignoredPairs.erase(key) == 0) return;
+        --a.ignoreCount_;
+        --b.ignoreCount_;
+        std::erase(a.ignoring_, Ref<Collider>(&b));
+        std::erase(b.ignoring_, Ref<Collider>(&a));
+    }
+    // Existing contacts are judged again, and new ones looked for.
+    refilter(a);
+    refilter(b);
+}
+
+bool WorldImpl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    auto* a = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
+    auto* b = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
+    return layersCollide(a->layer_, b->layer_) && !pairIgnored(*a, *b);
+}
+
+void WorldImpl::refilter(Collider& c) {
+    for (b2Fixture* f : c.fixtures_) f->Refilter();
+}
+
+void WorldImpl::refilterAll() {
+    for (Collider* c : colliders) refilter(*c);
+}
+
+bool WorldImpl::acceptsForQuery(const b2Fixture* f, unsigned layerMask) const {
+    if (f->IsSensor() && !owner.queriesHitTriggers) return false;
+    auto* c = reinterpret_cast<const Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+    return (layerMask >> std::clamp(c->gameObject().layer, 0, 31)) & 1u;
+}
+
+void WorldImpl::SayGoodbye(b2Joint* joint) {
+    // The joint went with one of its bodies.
+    if (auto* j = reinterpret_cast<Joint*>(joint->GetUserData().pointer)) {
+        j->joint_ = nullptr;
+        if (!j->broken_) markDirty(*j);
+    }
+}
+
+// --- the step --------------------------------------------------------------------
+
+void WorldImpl::sortBodies() {
+    for (RigidBody* b : bodies) {
+        int depth = 0;
+        for (const Transform* t = b->transform().parent(); t; t = t->parent()) ++depth;
+        b->depth_ = depth;
+    }
+    std::stable_sort(bodies.begin(), bodies.end(),
+                     [](const RigidBody* x, const RigidBody* y) { return x->depth_ < y->depth_; });
+    for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->index_ = static_cast<int>(i);
+    orderDirty = false;
+}
+
+void WorldImpl::syncBodies() {
+    for (RigidBody* b : bodies) b->syncFromTransform();
+}
+
+void WorldImpl::pollColliders() {
+    for (Collider* c : colliders) c->pollTransform();
+}
+
+void WorldImpl::rebuildColliders() {
+    while (!dirtyColliders.empty()) {
+        auto list = std::move(dirtyColliders);
+        dirtyColliders.clear();
+        for (Collider* c : list) {
+            c->dirty_ = false;
+            c->rebuild();
+        }
+    }
+    if (massDirty.empty()) return;
+    std::sort(massDirty.begin(), massDirty.end());
+    massDirty.erase(std::unique(massDirty.begin(), massDirty.end()), massDirty.end());
+    auto list = std::move(massDirty);
+    massDirty.clear();
+    for (RigidBody* b : list) b->applyMass();
+}
+
+void WorldImpl::rebuildJoints() {
+    auto list = std::move(dirtyJoints);
+    dirtyJoints.clear();
+    for (Joint* j : list) {
+        j->dirty_ = false;
+        j->destroyJoint();
+        if (!j->tryBuild() && !j->broken_ && !j->waiting_) {
+            j->waiting_ = true;
+            waitingJoints.push_back(j);
+        }
+    }
+}
+
+void WorldImpl::prepare() {
+    if (!structureDirty && Transform::latestVersion() == preparedVersion) return;
+    if (world.IsLocked()) return;
+    if (orderDirty) sortBodies();
+    syncBodies();
+    pollColliders();
+    rebuildColliders();
+    rebuildJoints();
+    structureDirty = !dirtyColliders.empty() || !dirtyJoints.empty();
+    preparedVersion = Transform::latestVersion();
+}
+
+void WorldImpl::writeBodies() {
+    for (RigidBody* b : bodies) b->writeToTransform();
+}
+
+void WorldImpl::step(float dt) {
+    structureDirty = true;  // layers may have changed
+    prepare();
+    Vec2 g{world.GetGravity().x, world.GetGravity().y};
+    for (RigidBody* b : movers) b->prepareMoves(dt, g);
+    if (interpolatedCount > 0)
+        for (RigidBody* b : bodies)
+            if (b->interpolation_ == Interpolation::Interpolate && b->body_) {
+                b->previousPosition_ = b->currentPosition_;
+                b->previousAngle_ = b->currentAngle_;
+            }
+    world.Step(dt, velocityIterations, positionIterations);
+    lastDt = dt;
+    contacts.readImpulses();
+    for (RigidBody* b : movers) {
+        b->finishMoves();
+        b->inMovers_ = false;
+    }
+    movers.clear();
+    writeBodies();
+    preparedVersion = Transform::latestVersion();
+    contacts.deliver();
+    checkBreaks();
+}
+
+void WorldImpl::interpolate(float alpha) {
+    if (interpolatedCount <= 0) return;
+    if (orderDirty) sortBodies();
+    for (RigidBody* b : bodies)
+        b->movedByCode_ = b->transform().worldVersion() != b->writtenVersion_;
+    for (RigidBody* b : bodies) b->writeInterpolated(alpha);
+    preparedVersion = Transform::latestVersion();
+}
+
+void WorldImpl::checkBreaks() {
+    if (breakable.empty()) return;
+    float invDt = 1.0f / lastDt;
+    std::vector<Ref<Joint>> broken;
+    for (Joint* j : breakable) {
+        if (!j->joint_) continue;
+        b2Vec2 f = j->joint_->GetReactionForce(invDt);
+        float t = j->joint_->GetReactionTorque(invDt);
+        j->lastForce_ = {f.x, f.y};
+        j->lastTorque_ = t;
+        if (f.Length() > j->breakForce_ || std::fabs(t) > j->breakTorque_) broken.emplace_back(j);
+    }
+    // An earlier break's handlers may have removed a later one already.
+    for (const Ref<Joint>& r : broken)
+        if (Joint* j = r.get(); j && j->joint_) j->breakNow();
+}
+
+}  // namespace eng::detail

@@ -1,0 +1,105 @@
+#pragma once
+// The state behind PhysicsWorld; included by physics sources only.
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/physics/box2d/contact_buffer.h"
+#include "engine/physics/physics_world.h"
+
+namespace eng {
+class RigidBody;
+class Collider;
+class Joint;
+}  // namespace eng
+
+namespace eng::detail {
+
+struct WorldImpl final : b2ContactFilter, b2DestructionListener {
+    WorldImpl(PhysicsWorld& owner, Scene& scene);
+    ~WorldImpl() override;
+
+    // Brings the simulation up to date with the scene: structure, moved
+    // transforms, rebuilt shapes and joints. Cheap when nothing changed.
+    void prepare();
+    void step(float dt);
+    void interpolate(float alpha);
+
+    void addBody(RigidBody& body);
+    void removeBody(RigidBody& body);
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void markDirty(Collider& collider);
+    void addJoint(Joint& joint);
+    void removeJoint(Joint& joint);
+    void markDirty(Joint& joint);
+    void setBreakable(Joint& joint, bool breakable);
+    void addMover(RigidBody& body);
+    void markMassDirty(RigidBody& body) {
+        massDirty.push_back(&body);
+        structureDirty = true;
+    }
+    // Colliders under `object` may belong to another body now.
+    void subtreeChanged(GameObject& object);
+    void refilter(Collider& collider);
+    void refilterAll();
+
+    bool layersCollide(int a, int b) const { return (layerMasks[a & 31] >> (b & 31)) & 1u; }
+    bool pairIgnored(const Collider& a, const Collider& b) const;
+    void setPairIgnored(Collider& a, Collider& b, bool ignore);
+    static std::uint64_t pairKey(const Collider& a, const Collider& b);
+    bool acceptsForQuery(const b2Fixture* fixture, unsigned layerMask) const;
+    std::uint32_t nextQueryStamp() { return ++queryStamp; }
+    static std::uint32_t& stampOf(Collider& c);
+    static const std::vector<b2Fixture*>& fixturesOf(const Collider& c);
+
+    // b2ContactFilter
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    // b2DestructionListener
+    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Fixture*) override {}
+
+    PhysicsWorld& owner;
+    Scene& scene;
+    b2World world;
+    b2Body* ground = nullptr;
+    ContactBuffer contacts;
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    float lastDt = 0.02f;
+
+    std::vector<RigidBody*> bodies;  // parents before children once sorted
+    std::vector<Collider*> colliders;
+    std::vector<Collider*> dirtyColliders;
+    std::vector<Joint*> joints;
+    std::vector<Joint*> dirtyJoints;    // want to be (re)built
+    std::vector<Joint*> waitingJoints;  // could not be built: a body is missing
+    std::vector<Joint*> breakable;
+    std::vector<RigidBody*> movers;
+    std::vector<RigidBody*> massDirty;
+    int interpolatedCount = 0;
+    bool orderDirty = false;
+    std::uint64_t preparedVersion = ~0ull;
+    bool structureDirty = true;
+
+    std::array<std::uint32_t, 32> layerMasks;
+    std::unordered_set<std::uint64_t> ignoredPairs;
+    std::uint32_t queryStamp = 0;
+    bool stepping = false;
+
+  private:
+    template <class T>
+    static void eraseAt(std::vector<T*>& list, int& index);
+    void sortBodies();
+    void syncBodies();
+    void pollColliders();
+    void rebuildColliders();
+    void rebuildJoints();
+    void writeBodies();
+    void checkBreaks();
+};
+
+}  // namespace eng::detail

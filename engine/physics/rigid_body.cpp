@@ -1,0 +1,499 @@
+#include "engine/physics/rigid_body.h"
+
+#include <algorithm>
+
+#include "engine/physics/box2d/convert.h"
+#include "engine/physics/box2d/world_impl.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/scene/fields.h"
+
+QM_ENUM_NAMES(eng::BodyType, "Dynamic", "Kinematic", "Static");
+QM_ENUM_NAMES(eng::Interpolation, "None", "Interpolate");
+QM_ENUM_NAMES(eng::CollisionDetection, "Discrete", "Continuous");
+
+namespace eng {
+
+using detail::fromB2;
+using detail::toB2;
+
+QM_COMPONENT_TYPE(
+    RigidBody, 0, f.property("bodyType", &RigidBody::bodyType, &RigidBody::setBodyType),
+    f.property("simulated", &RigidBody::simulated, &RigidBody::setSimulated),
+    f.property("useAutoMass", &RigidBody::useAutoMass, &RigidBody::setUseAutoMass),
+    f.property("mass", &RigidBody::mass, &RigidBody::setMass),
+    f.property("gravityScale", &RigidBody::gravityScale, &RigidBody::setGravityScale),
+    f.property("linearDrag", &RigidBody::linearDrag, &RigidBody::setLinearDrag),
+    f.property("angularDrag", &RigidBody::angularDrag, &RigidBody::setAngularDrag),
+    f.property("freezeRotation", &RigidBody::freezeRotation, &RigidBody::setFreezeRotation),
+    f.property("interpolation", &RigidBody::interpolation, &RigidBody::setInterpolation),
+    f.property("collisionDetection", &RigidBody::collisionDetection,
+               &RigidBody::setCollisionDetection),
+    f.property("velocity", &RigidBody::velocity, &RigidBody::setVelocity),
+    f.property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity));
+
+namespace {
+b2BodyType toB2(BodyType t) {
+    switch (t) {
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
+    }
+}
+}  // namespace
+
+RigidBody::~RigidBody() {
+    if (body_) destroyBody();
+}
+
+void RigidBody::onEnabled() {
+    createBody();
+}
+
+void RigidBody::onDisabled() {
+    if (body_) destroyBody();
+}
+
+void RigidBody::createBody() {
+    world_ = &PhysicsWorld::of(scene()).impl();
+    const Transform& t = transform();
+    Vec2 p = t.position().xy();
+    depthZ_ = t.position().z;
+    float r = t.rotation();
+    b2BodyDef def;
+    def.type = toB2(bodyType_);
+    // A transform gone to infinity must not poison the broad phase.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = {};
+    if (!std::isfinite(r)) r = 0;
+    def.position = detail::toB2(p);
+    def.angle = r * kDeg2Rad;
+    def.linearVelocity = detail::toB2(initialVelocity_);
+    def.angularVelocity = initialAngularVelocity_ * kDeg2Rad;
+    def.linearDamping = linearDrag_;
+    def.angularDamping = angularDrag_;
+    def.fixedRotation = freezeRotation_;
+    def.bullet = collisionDetection_ == CollisionDetection::Continuous;
+    def.enabled = simulated_;
+    def.gravityScale = gravityScale_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    body_ = world_->world.CreateBody(&def);
+    writtenPosition_ = previousPosition_ = currentPosition_ = p;
+    writtenRotation_ = r;
+    previousAngle_ = currentAngle_ = def.angle;
+    writtenVersion_ = t.worldVersion();
+    scale_ = t.lossyScale();
+    world_->addBody(*this);
+    world_->markMassDirty(*this);
+}
+
+void RigidBody::destroyBody() {
+    // The colliders' fixtures go with the body; they look for a new host.
+    for (Collider* c : colliders_) {
+        c->forgetShapes();
+        if (c->index_ >= 0) world_->markDirty(*c);
+    }
+    colliders_.clear();
+    initialVelocity_ = fromB2(body_->GetLinearVelocity());
+    initialAngularVelocity_ = body_->GetAngularVelocity() * kRad2Deg;
+    world_->removeBody(*this);
+    b2Body* b = body_;
+    body_ = nullptr;
+    world_->world.DestroyBody(b);
+}
+
+const std::vector<Collider*>& RigidBody::attachedColliders() const {
+    if (world_) world_->prepare();
+    return colliders_;
+}
+
+// --- settings ----------------------------------------------------------------
+
+void RigidBody::setBodyType(BodyType type) {
+    bodyType_ = type;
+    if (!body_) return;
+    body_->SetType(toB2(type));
+    world_->markMassDirty(*this);
+    world_->structureDirty = true;
+}
+
+void RigidBody::setSimulated(bool simulated) {
+    simulated_ = simulated;
+    if (body_) body_->SetEnabled(simulated);
+}
+
+void RigidBody::setUseAutoMass(bool autoMass) {
+    useAutoMass_ = autoMass;
+    if (body_) applyMass();
+}
+
+float RigidBody::mass() const {
+    if (!useAutoMass_ || !body_) return mass_;
+    if (world_) world_->prepare();
+    return body_->GetMass();
+}
+
+void RigidBody::setMass(float mass) {
+    mass_ = std::max(mass, 1e-4f);
+    if (body_ && !useAutoMass_) applyMass();
+}
+
+void RigidBody::applyMass() {
+    if (!body_) return;
+    body_->ResetMassData();
+    if (!useAutoMass_ && body_->GetType() == b2_dynamicBody) {
+        b2MassData md;
+        body_->GetMassData(&md);
+        float centerSq = b2Dot(md.center, md.center);
+        float ratio = md.mass > 0 ? mass_ / md.mass : 1;
+        float centralInertia = (md.I - md.mass * centerSq) * ratio;
+        md.mass = mass_;
+        md.I = centralInertia + mass_ * centerSq;
+        body_->SetMassData(&md);
+    }
+    // Softness computed from the masses must follow them.
+    for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)
+        if (auto* j = reinterpret_cast<Joint*>(e->joint->GetUserData().pointer)) j->massChanged();
+}
+
+void RigidBody::setGravityScale(float scale) {
+    gravityScale_ = scale;
+    if (body_) {
+        body_->SetGravityScale(scale);
+        body_->SetAwake(true);
+    }
+}
+
+void RigidBody::setLinearDrag(float drag) {
+    linearDrag_ = std::max(drag, 0.0f);
+    if (body_) body_->SetLinearDamping(linearDrag_);
+}
+
+void RigidBody::setAngularDrag(float drag) {
+    angularDrag_ = std::max(drag, 0.0f);
+    if (body_) body_->SetAngularDamping(angularDrag_);
+}
+
+void RigidBody::setFreezeRotation(bool freeze) {
+    freezeRotation_ = freeze;
+    if (!body_) return;
+    body_->SetFixedRotation(freeze);
+    applyMass();
+}
+
+void RigidBody::setInterpolation(Interpolation mode) {
+    if (body_ && mode != interpolation_)
+        world_->interpolatedCount += mode == Interpolation::Interpolate ? 1 : -1;
+    interpolation_ = mode;
+}
+
+void RigidBody::setCollisionDetection(CollisionDetection mode) {
+    collisionDetection_ = mode;
+    if (body_) body_->SetBullet(mode == CollisionDetection::Continuous);
+}
+
+// --- motion ------------------------------------------------------------------
+
+Vec2 RigidBody::velocity() const {
+    return body_ ? fromB2(body_->GetLinearVelocity()) : initialVelocity_;
+}
+
+void RigidBody::setVelocity(Vec2 v) {
+    if (body_)
+        body_->SetLinearVelocity(detail::toB2(v));
+    else
+        initialVelocity_ = v;
+}
+
+float RigidBody::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRad2Deg : initialAngularVelocity_;
+}
+
+void RigidBody::setAngularVelocity(float degreesPerSecond) {
+    if (body_)
+        body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+    else
+        initialAngularVelocity_ = degreesPerSecond;
+}
+
+bool RigidBody::followsTransform() const {
+    return !body_ || !simulated_ || bodyType_ == BodyType::Static;
+}
+
+Vec2 RigidBody::position() const {
+    return followsTransform() ? transform().position().xy() : fromB2(body_->GetPosition());
+}
+
+float RigidBody::rotation() const {
+    return followsTransform() ? transform().rotation() : body_->GetAngle() * kRad2Deg;
+}
+
+void RigidBody::setPosition(Vec2 p) {
+    if (followsTransform()) {
+        transform().setPosition(p);
+        return;
+    }
+    body_->SetTransform(detail::toB2(p), body_->GetAngle());
+    body_->SetAwake(true);
+    previousPosition_ = currentPosition_ = p;
+}
+
+void RigidBody::setRotation(float degrees) {
+    if (followsTransform()) {
+        transform().setRotation(degrees);
+        return;
+    }
+    body_->SetTransform(body_->GetPosition(), degrees * kDeg2Rad);
+    body_->SetAwake(true);
+    previousAngle_ = currentAngle_ = degrees * kDeg2Rad;
+}
+
+void RigidBody::movePosition(Vec2 target) {
+    if (!body_) return;
+    moveTarget_ = target;
+    hasMoveTarget_ = true;
+    world_->addMover(*this);
+}
+
+void RigidBody::moveRotation(float degrees) {
+    if (!body_) return;
+    rotationTarget_ = degrees;
+    hasRotationTarget_ = true;
+    world_->addMover(*this);
+}
+
+void RigidBody::prepareMoves(float dt, Vec2 gravity) {
+    if (!body_ || !simulated_ || bodyType_ == BodyType::Static) {
+        hasMoveTarget_ = hasRotationTarget_ = false;
+        return;
+    }
+    velocityBeforeMove_ = fromB2(body_->GetLinearVelocity());
+    angularVelocityBeforeMove_ = body_->GetAngularVelocity();
+    bool dynamic = bodyType_ == BodyType::Dynamic;
+    // A dynamic body's velocity is changed by gravity and drag before it moves:
+    // ask for what leaves exactly the needed velocity.
+    if (hasMoveTarget_) {
+        Vec2 v = (moveTarget_ - fromB2(body_->GetPosition())) / dt;
+        if (dynamic) v = v * (1 + dt * linearDrag_) - gravity * (gravityScale_ * dt);
+        body_->SetLinearVelocity(detail::toB2(v));
+    }
+    if (hasRotationTarget_ && !freezeRotation_) {
+        float current = body_->GetAngle() * kRad2Deg;
+        float w = deltaAngle(current, rotationTarget_) * kDeg2Rad / dt;
+        if (dynamic) w *= 1 + dt * angularDrag_;
+        body_->SetAngularVelocity(w);
+    }
+    body_->SetAwake(true);
+    moving_ = true;
+}
+
+void RigidBody::finishMoves() {
+    if (moving_ && body_ && bodyType_ == BodyType::Kinematic) {
+        if (hasMoveTarget_) body_->SetLinearVelocity(detail::toB2(velocityBeforeMove_));
+        if (hasRotationTarget_) body_->SetAngularVelocity(angularVelocityBeforeMove_);
+    }
+    moving_ = hasMoveTarget_ = hasRotationTarget_ = false;
+}
+
+void RigidBody::addForce(Vec2 force, ForceMode mode) {
+    if (!body_ || !simulated_) return;
+    if (mode == ForceMode::Impulse)
+        body_->ApplyLinearImpulseToCenter(detail::toB2(force), true);
+    else
+        body_->ApplyForceToCenter(detail::toB2(force), true);
+}
+
+void RigidBody::addForceAtPosition(Vec2 force, Vec2 point, ForceMode mode) {
+    if (!body_ || !simulated_) return;
+    if (mode == ForceMode::Impulse)
+        body_->ApplyLinearImpulse(detail::toB2(force), detail::toB2(point), true);
+    else
+        body_->ApplyForce(detail::toB2(force), detail::toB2(point), true);
+}
+
+void RigidBody::addRelativeForce(Vec2 localForce, ForceMode mode) {
+    if (!body_) return;
+    addForce(fromB2(body_->GetWorldVector(detail::toB2(localForce))), mode);
+}
+
+void RigidBody::addTorque(float torque, ForceMode mode) {
+    if (!body_ || !simulated_) return;
+    if (mode == ForceMode::Impulse)
+        body_->ApplyAngularImpulse(torque, true);
+    else
+        body_->ApplyTorque(torque, true);
+}
+
+Vec2 RigidBody::worldCenterOfMass() const {
+    if (!body_) return transform().position().xy();
+    world_->prepare();
+    return fromB2(body_->GetWorldCenter());
+}
+
+Vec2 RigidBody::centerOfMass() const {
+    if (!body_) return {};
+    world_->prepare();
+    return fromB2(body_->GetLocalCenter());
+}
+
+Vec2 RigidBody::pointVelocity(Vec2 worldPoint) const {
+    if (!body_) return {};
+    return fromB2(body_->GetLinearVelocityFromWorldPoint(detail::toB2(worldPoint)));
+}
+
+float RigidBody::inertia() const {
+    if (!body_) return 0;
+    world_->prepare();
+    b2Vec2 c = body_->GetLocalCenter();
+    return body_->GetInertia() - body_->GetMass() * b2Dot(c, c);
+}
+
+bool RigidBody::isAwake() const {
+    return body_ && body_->IsAwake();
+}
+void RigidBody::wakeUp() {
+    if (body_) body_->SetAwake(true);
+}
+void RigidBody::sleep() {
+    if (body_) body_->SetAwake(false);
+}
+
+// --- contacts ----------------------------------------------------------------
+
+namespace {
+Collider* colliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+}  // namespace
+
+bool RigidBody::isTouching(Ref<Collider> collider) const {
+    Collider* other = collider.get();
+    if (!body_ || !other) return false;
+    for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
+        if (!e->contact->IsTouching()) continue;
+        b2Contact* c = e->contact;
+        bool aMine = c->GetFixtureA()->GetBody() == body_;
+        if (colliderOf(aMine ? c->GetFixtureB() : c->GetFixtureA()) == other) return true;
+    }
+    return false;
+}
+
+bool RigidBody::isTouching(Collider& collider) const {
+    return isTouching(Ref<Collider>(&collider));
+}
+
+bool RigidBody::isTouchingLayers(unsigned layerMask) const {
+    if (!body_) return false;
+    for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
+        if (!e->contact->IsTouching()) continue;
+        b2Contact* c = e->contact;
+        bool aMine = c->GetFixtureA()->GetBody() == body_;
+        Collider* other = colliderOf(aMine ? c->GetFixtureB() : c->GetFixtureA());
+        if ((layerMask >> (other->gameObject().layer & 31)) & 1u) return true;
+    }
+    return false;
+}
+
+std::vector<ContactPoint> RigidBody::contacts() const {
+    std::vector<ContactPoint> out;
+    if (!body_) return out;
+    for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())
+            continue;
+        b2WorldManifold wm;
+        c->GetWorldManifold(&wm);
+        const b2Manifold* m = c->GetManifold();
+        // Box2D's normal points from A to B; ours toward this body.
+        float sign = c->GetFixtureA()->GetBody() == body_ ? -1.0f : 1.0f;
+        for (int i = 0; i < m->pointCount; ++i)
+            out.push_back({fromB2(wm.points[i]), fromB2(wm.normal) * sign, wm.separations[i],
+                           m->points[i].normalImpulse, m->points[i].tangentImpulse});
+    }
+    return out;
+}
+
+// --- transform sync ----------------------------------------------------------
+
+namespace {
+bool differs(Vec2 a, Vec2 b) {
+    float tol = 1e-5f + 1e-6f * (std::fabs(a.x) + std::fabs(a.y));
+    return std::fabs(a.x - b.x) > tol || std::fabs(a.y - b.y) > tol;
+}
+bool differs(float a, float b) {
+    return std::fabs(a - b) > 1e-3f;
+}
+// Re-parenting recomputes a kept scale with rounding; that is no rescale.
+bool differs(Vec3 a, Vec3 b) {
+    auto one = [](float x, float y) { return std::fabs(x - y) > 1e-6f * (1 + std::fabs(x)); };
+    return one(a.x, b.x) || one(a.y, b.y) || one(a.z, b.z);
+}
+}  // namespace
+
+void RigidBody::syncFromTransform() {
+    const Transform& t = transform();
+    if (t.worldVersion() == writtenVersion_) return;
+    Vec3 s = t.lossyScale();
+    if (differs(s, scale_)) {
+        scale_ = s;
+        ++scaleGeneration_;
+        for (Collider* c : colliders_)
+            if (&c->gameObject() == &gameObject()) world_->markDirty(*c);
+        for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)
+            if (auto* j = reinterpret_cast<Joint*>(e->joint->GetUserData().pointer))
+                world_->markDirty(*j);
+    }
+    Vec3 world = t.position();
+    Vec2 p = world.xy();
+    depthZ_ = world.z;
+    float r = t.rotation();
+    bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r);
+    if (finite && (differs(p, writtenPosition_) || differs(r, writtenRotation_))) {
+        // Moved by code: the body goes there, keeping its velocity.
+        body_->SetTransform(detail::toB2(p), r * kDeg2Rad);
+        if (bodyType_ != BodyType::Static) body_->SetAwake(true);
+        previousPosition_ = currentPosition_ = p;
+        previousAngle_ = currentAngle_ = r * kDeg2Rad;
+        writtenPosition_ = p;
+        writtenRotation_ = r;
+    }
+    writtenVersion_ = t.worldVersion();
+}
+
+void RigidBody::writeToTransform() {
+    if (!simulated_ || bodyType_ == BodyType::Static) return;
+    currentPosition_ = fromB2(body_->GetPosition());
+    currentAngle_ = body_->GetAngle();
+    float degrees = currentAngle_ * kRad2Deg;
+    Transform& t = transform();
+    if (t.worldVersion() == writtenVersion_ && currentPosition_ == writtenPosition_ &&
+        degrees == writtenRotation_)
+        return;
+    t.setPosition(Vec3{currentPosition_, depthZ_});
+    t.setRotation(degrees);
+    writtenPosition_ = currentPosition_;
+    writtenRotation_ = degrees;
+    writtenVersion_ = t.worldVersion();
+}
+
+void RigidBody::writeInterpolated(float alpha) {
+    if (!simulated_ || bodyType_ == BodyType::Static || movedByCode_) return;
+    Transform& t = transform();
+    Vec2 p = writtenPosition_;
+    float degrees = writtenRotation_;
+    if (interpolation_ == Interpolation::Interpolate) {
+        p = lerp(previousPosition_, currentPosition_, alpha);
+        degrees = lerp(previousAngle_, currentAngle_, alpha) * kRad2Deg;
+    } else if (t.worldVersion() == writtenVersion_) {
+        return;  // untouched by an interpolated parent
+    }
+    t.setPosition(Vec3{p, depthZ_});
+    t.setRotation(degrees);
+    writtenPosition_ = p;
+    writtenRotation_ = degrees;
+    writtenVersion_ = t.worldVersion();
+}
+
+}  // namespace eng

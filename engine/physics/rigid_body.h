@@ -1,0 +1,145 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/vec.h"
+#include "engine/physics/physics_types.h"
+#include "engine/scene/component.h"
+
+class b2Body;
+
+namespace eng {
+
+class PhysicsWorld;
+namespace detail {
+struct WorldImpl;
+}
+
+// A body of the simulation. While simulated and not static it owns its
+// object's transform: each step writes its pose there. Moving the transform by
+// code teleports it; a static or non-simulated body just follows its transform.
+// Colliders on its object and below (down to the next body) make its shape.
+class RigidBody final : public Component {
+    QM_COMPONENT(RigidBody)
+  public:
+    ~RigidBody() override;
+
+    BodyType bodyType() const { return bodyType_; }
+    void setBodyType(BodyType type);
+    bool simulated() const { return simulated_; }
+    void setSimulated(bool simulated);
+    bool useAutoMass() const { return useAutoMass_; }
+    void setUseAutoMass(bool autoMass);
+    // With automatic mass, density times area of the colliders.
+    float mass() const;
+    void setMass(float mass);
+    float gravityScale() const { return gravityScale_; }
+    void setGravityScale(float scale);
+    float linearDrag() const { return linearDrag_; }
+    void setLinearDrag(float drag);
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float drag);
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool freeze);
+    Interpolation interpolation() const { return interpolation_; }
+    void setInterpolation(Interpolation mode);
+    CollisionDetection collisionDetection() const { return collisionDetection_; }
+    void setCollisionDetection(CollisionDetection mode);
+
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    float angularVelocity() const;  // degrees per second
+    void setAngularVelocity(float degreesPerSecond);
+
+    // The body's own pose (ahead of an interpolated transform).
+    Vec2 position() const;
+    float rotation() const;
+    // Teleports the body; a simulated one's transform follows after the next
+    // step, a static or non-simulated one's at once.
+    void setPosition(Vec2 p);
+    void setRotation(float degrees);
+    // Moves over the next step with the velocity that reaches the target, so
+    // collisions and joints take part. A kinematic body stops there again.
+    void movePosition(Vec2 target);
+    void moveRotation(float degrees);
+
+    void addForce(Vec2 force, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode mode = ForceMode::Force);
+    void addRelativeForce(Vec2 localForce, ForceMode mode = ForceMode::Force);
+    // Newton metres (or their impulse), counter-clockwise positive.
+    void addTorque(float torque, ForceMode mode = ForceMode::Force);
+
+    Vec2 worldCenterOfMass() const;
+    Vec2 centerOfMass() const;  // in the body's frame
+    Vec2 pointVelocity(Vec2 worldPoint) const;
+    float inertia() const;  // about the centre of mass
+
+    bool isAwake() const;
+    void wakeUp();
+    void sleep();
+    bool isTouching(Ref<Collider> collider) const;
+    bool isTouching(Collider& collider) const;
+    bool isTouchingLayers(unsigned layerMask = 0xFFFFFFFFu) const;
+    // The current touching contacts of its colliders (triggers excluded).
+    std::vector<ContactPoint> contacts() const;
+    const std::vector<Collider*>& attachedColliders() const;
+    // Present in the simulation (active, enabled).
+    bool inWorld() const { return body_ != nullptr; }
+
+    void onEnabled() override;
+    void onDisabled() override;
+
+  private:
+    friend struct detail::WorldImpl;
+    friend class Collider;
+    friend class Joint;
+    bool followsTransform() const;
+    void createBody();
+    void destroyBody();
+    void applyMass();
+    void syncFromTransform();
+    void writeToTransform();
+    void writeInterpolated(float alpha);
+    void prepareMoves(float dt, Vec2 gravity);
+    void finishMoves();
+
+    BodyType bodyType_ = BodyType::Dynamic;
+    bool simulated_ = true;
+    bool useAutoMass_ = false;
+    float mass_ = 1;
+    float gravityScale_ = 1;
+    float linearDrag_ = 0;
+    float angularDrag_ = 0.05f;
+    bool freezeRotation_ = false;
+    Interpolation interpolation_ = Interpolation::None;
+    CollisionDetection collisionDetection_ = CollisionDetection::Discrete;
+    Vec2 initialVelocity_;
+    float initialAngularVelocity_ = 0;
+
+    b2Body* body_ = nullptr;
+    detail::WorldImpl* world_ = nullptr;
+    std::vector<Collider*> colliders_;
+    int index_ = -1;
+    int depth_ = 0;
+
+    // What the last write put into the transform, to tell code moves apart.
+    Vec2 writtenPosition_;
+    float writtenRotation_ = 0;
+    std::uint64_t writtenVersion_ = 0;
+    float depthZ_ = 0;  // the transform's z, kept as the pose is written
+    Vec3 scale_{1, 1, 1};
+    std::uint32_t scaleGeneration_ = 0;
+    // Interpolation endpoints: the pose before and after the last step.
+    Vec2 previousPosition_, currentPosition_;
+    float previousAngle_ = 0, currentAngle_ = 0;
+
+    bool movedByCode_ = false;  // since the last write, seen before interpolating
+    bool hasMoveTarget_ = false, hasRotationTarget_ = false, moving_ = false;
+    bool inMovers_ = false;
+    Vec2 moveTarget_;
+    float rotationTarget_ = 0;
+    Vec2 velocityBeforeMove_;
+    float angularVelocityBeforeMove_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#include "engine/render/geometry.h"
+
+#include <cmath>
+
+namespace eng {
+namespace {
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f));
+}
+}  // namespace
+
+void GeometrySink::use(const Texture* texture, const Material* material) {
+    texture_ = texture;
+    material_ = material;
+}
+
+std::uint32_t GeometrySink::vertex(Vec2 p, Vec2 uv, Color c) {
+    float a = clamp01(c.a);
+    list_.vertices.push_back(
+        {p.x, p.y, uv.x, uv.y, byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a)});
+    return static_cast<std::uint32_t>(list_.vertices.size() - 1);
+}
+
+void GeometrySink::extend(std::uint32_t indexCount) {
+    auto& batches = list_.batches;
+    if (batches.empty() || batches.back().texture != texture_ ||
+        batches.back().material != material_) {
+        batches.push_back({texture_, material_,
+                           static_cast<std::uint32_t>(list_.indices.size() - indexCount), 0});
+    }
+    batches.back().indexCount += indexCount;
+}
+
+void GeometrySink::quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color) {
+    const Color colors[4] = {color, color, color, color};
+    quad(corners, uvs, colors);
+}
+
+void GeometrySink::quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const Color (&colors)[4]) {
+    std::uint32_t i0 = vertex(corners[0], uvs[0], colors[0]);
+    vertex(corners[1], uvs[1], colors[1]);
+    vertex(corners[2], uvs[2], colors[2]);
+    vertex(corners[3], uvs[3], colors[3]);
+    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) list_.indices.push_back(i0 + k);
+    extend(6);
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+
+#include "engine/render/sorting_layers.h"
+#include "engine/scene/fields.h"
+
+namespace eng {
+
+QM_COMPONENT_TYPE(Renderer, 0,
+                  f.property("sortingLayerName", &Renderer::sortingLayerName,
+                             &Renderer::setSortingLayerName);
+                  f.property("sortingOrder", &Renderer::sortingOrder, &Renderer::setSortingOrder);
+                  f.property("material", &Renderer::materialPath, &Renderer::setMaterialPath));
+
+namespace {
+std::vector<Renderer*>& registry() {
+    static std::vector<Renderer*> r;
+    return r;
+}
+}  // namespace
+
+std::uint64_t nextDrawSequence() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+Renderer::Renderer()
+    : sortingLayer_(SortingLayers::defaultIndex()), drawSequence_(nextDrawSequence()) {}
+
+Renderer::~Renderer() {
+    Renderer::onDisabled();
+}
+
+std::string Renderer::sortingLayerName() const {
+    return SortingLayers::name(sortingLayer_);
+}
+
+void Renderer::setSortingLayerName(std::string name) {
+    int i = SortingLayers::index(name);
+    sortingLayer_ = i < 0 ? SortingLayers::defaultIndex() : i;
+}
+
+void Renderer::setSortingOrder(int order) {
+    sortingOrder_ = std::clamp(order, -32768, 32767);
+}
+
+const std::shared_ptr<Material>& Renderer::sharedMaterial() const {
+    return material_ ? material_ : Material::defaultMaterial();
+}
+
+void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
+    material_ = std::move(material);
+    ownsMaterial_ = false;
+    materialPath_ = material_ ? material_->name() : std::string();
+}
+
+Material& Renderer::material() {
+    if (!ownsMaterial_) {
+        material_ = Materials::copy(*sharedMaterial());
+        ownsMaterial_ = true;
+    }
+    return *material_;
+}
+
+void Renderer::setMaterialPath(std::string path) {
+    materialPath_ = path;
+    material_ = path.empty() ? nullptr : Materials::get(path);
+    ownsMaterial_ = false;
+}
+
+const std::vector<Renderer*>& Renderer::all() {
+    return registry();
+}
+
+void Renderer::onEnabled() {
+    if (registryIndex_ >= 0) return;
+    registryIndex_ = static_cast<int>(registry().size());
+    registry().push_back(this);
+}
+
+void Renderer::onDisabled() {
+    if (registryIndex_ < 0) return;
+    auto& r = registry();
+    Renderer* last = r.back();
+    r[registryIndex_] = last;
+    last->registryIndex_ = registryIndex_;
+    r.pop_back();
+    registryIndex_ = -1;
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/math/vec.h"
+#include "engine/render/texture.h"
+#include "engine/render/vector_shape.h"
+
+namespace eng {
+
+// A region of a texture with a pivot and a pixels-per-unit, which give it a
+// size in the world: the quad spans localMin()..localMax() around the pivot.
+class Sprite {
+  public:
+    // `rect` in texture pixels; `pivot` normalised within the rect (0.5, 0.5 = centre).
+    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot,
+                                          float pixelsPerUnit, std::string name = {});
+
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    const std::string& name() const { return name_; }
+    Rect rect() const { return rect_; }
+    Vec2 pivot() const { return pivot_; }  // normalised
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    Vec2 size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
+    Vec2 localMin() const { return {-pivot_.x * size().x, -pivot_.y * size().y}; }
+    Vec2 localMax() const { return localMin() + size(); }
+    // Texture coordinates of the rect's corners.
+    Vec2 uvMin() const;
+    Vec2 uvMax() const;
+
+  private:
+    std::shared_ptr<Texture> texture_;
+    Rect rect_;
+    Vec2 pivot_;
+    float pixelsPerUnit_ = 100;
+    std::string name_;
+};
+
+}  // namespace eng

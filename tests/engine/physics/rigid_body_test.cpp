@@ -1,0 +1,142 @@
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace physics_test {
+using namespace eng;
+
+using RigidBodyTest = PhysicsTest;
+
+TEST_F(RigidBodyTest, BoxFallsAndRestsOnEdgeFloor) {
+    floorAt(0);
+    GameObject* b = box("Box", {0.3f, 3});
+    runSeconds(0.3f);
+    EXPECT_LT(b->transform().position().y, 3) << "gravity pulls it down";
+    EXPECT_LT(body(b).velocity().y, -1);
+    runSeconds(3);
+    EXPECT_NEAR(b->transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(b->transform().position().x, 0.3f, 1e-3f);
+    EXPECT_NEAR(b->transform().rotation(), 0, 0.1f);
+    EXPECT_NEAR(body(b).velocity().magnitude(), 0, 1e-2f);
+    EXPECT_EQ(body(b).position(), b->transform().position().xy());
+}
+
+TEST_F(RigidBodyTest, BodyUnderTurnedParentFallsInWorldAndKeepsGoingWhenReparented) {
+    GameObject* parent = scene.createObject("Parent");
+    parent->transform().setPosition(Vec2{2, 1});
+    parent->transform().setRotation(30);
+    parent->transform().setLocalScale({2, 2, 1});
+    GameObject* b = box("Child", {1, 5}, {1, 1}, BodyType::Dynamic, &parent->transform());
+    runFrames(10);
+    EXPECT_NEAR(b->transform().position().x, 1, 1e-4f) << "straight down in the world";
+    EXPECT_LT(b->transform().position().y, 5);
+    Vec2 before = b->transform().position().xy();
+    b->transform().setParent(nullptr);
+    runFrames(1);
+    EXPECT_NEAR(b->transform().position().x, before.x, 1e-4f);
+    EXPECT_NEAR(body(b).velocity().y, -10 * 11 * kFrame, 0.01f) << "no teleport, velocity kept";
+    EXPECT_LT(b->transform().position().y, before.y);
+}
+
+TEST_F(RigidBodyTest, MovingTransformByCodeMovesBody) {
+    floorAt(0);
+    GameObject* b = box("Box", {0, 0.5f});
+    runSeconds(1);
+    b->transform().setPosition(Vec2{4, 2});
+    b->transform().setRotation(30);
+    EXPECT_EQ(b->transform().position().xy(), (Vec2{4, 2}));
+    runFrames(1);
+    EXPECT_NEAR(body(b).position().x, 4, 1e-4f);
+    EXPECT_NEAR(body(b).position().y, 2 - 10 * kFrame * kFrame, 1e-3f);
+    EXPECT_NEAR(body(b).rotation(), 30, 1e-3f);
+
+    // A body on a moved parent moves with it.
+    GameObject* holder = scene.createObject("Holder");
+    GameObject* held = box("Held", {10, 5}, {1, 1}, BodyType::Kinematic, &holder->transform());
+    holder->transform().setPosition(Vec2{-3, 1});
+    runFrames(1);
+    EXPECT_NEAR(body(held).position().x, 7, 1e-4f);
+    EXPECT_NEAR(body(held).position().y, 6, 1e-4f);
+}
+
+TEST_F(RigidBodyTest, KinematicMoveReachesTargetInOneStepAndStops) {
+    GameObject* k = box("Platform", {0, 0}, {2, 0.2f}, BodyType::Kinematic);
+    body(k).movePosition({1, 0.5f});
+    body(k).moveRotation(45);
+    runFrames(1);
+    EXPECT_NEAR(body(k).position().x, 1, 1e-4f);
+    EXPECT_NEAR(body(k).position().y, 0.5f, 1e-4f);
+    EXPECT_NEAR(body(k).rotation(), 45, 1e-3f);
+    EXPECT_NEAR(k->transform().position().x, 1, 1e-4f);
+    runFrames(3);
+    EXPECT_NEAR(body(k).position().x, 1, 1e-4f) << "a one-step move";
+    EXPECT_EQ(body(k).velocity(), (Vec2{}));
+}
+
+TEST_F(RigidBodyTest, DynamicMoveRotationReachesAngleOverNextStep) {
+    GameObject* b = box("Free", {0, 0});
+    body(b).setGravityScale(0);
+    body(b).setAngularDrag(2);
+    body(b).moveRotation(-20);
+    runFrames(1);
+    EXPECT_NEAR(body(b).rotation(), -20, 1e-3f);
+    EXPECT_NEAR(b->transform().rotation(), -20, 1e-3f);
+    // It takes the shorter way round.
+    body(b).moveRotation(330);
+    runFrames(1);
+    EXPECT_NEAR(body(b).rotation(), -30, 1e-3f);
+}
+
+TEST_F(RigidBodyTest, InterpolationShowsBetweenStepsWithoutMovingTheBody) {
+    GameObject* plain = box("Plain", {0, 10});
+    GameObject* smooth = box("Smooth", {3, 10});
+    body(smooth).setInterpolation(Interpolation::Interpolate);
+    float lastStepY = 10;
+    for (int frame = 0; frame < 60; ++frame) {
+        float before = body(smooth).position().y;
+        scene.frame(1.0f / 60);
+        EXPECT_FLOAT_EQ(body(smooth).position().y, body(plain).position().y) << frame;
+        float shown = smooth->transform().position().y;
+        float now = body(smooth).position().y;
+        if (now != before) lastStepY = before;
+        EXPECT_LE(shown, lastStepY + 1e-5f) << frame;
+        EXPECT_GE(shown, now - 1e-5f) << frame;
+    }
+    EXPECT_NE(smooth->transform().position().y, body(smooth).position().y);
+    EXPECT_NEAR(smooth->transform().position().x, 3, 1e-5f);
+
+    // Moved by code it still goes where it is put.
+    smooth->transform().setPosition(Vec2{-4, 20});
+    scene.frame(1.0f / 60);
+    scene.frame(1.0f / 60);
+    EXPECT_NEAR(body(smooth).position().x, -4, 1e-4f);
+    EXPECT_GT(body(smooth).position().y, 19);
+    EXPECT_NEAR(smooth->transform().position().x, -4, 1e-4f);
+}
+
+TEST_F(RigidBodyTest, MassFollowsDensityOrIsSetDirectly) {
+    GameObject* b = box("Box", {0, 0}, {2, 1});
+    RigidBody& rb = body(b);
+    EXPECT_FLOAT_EQ(rb.mass(), 1) << "set mass by default";
+    float inertia = rb.inertia();
+    rb.setMass(4);
+    EXPECT_FLOAT_EQ(rb.mass(), 4);
+    EXPECT_NEAR(rb.inertia(), inertia * 4, 1e-3f) << "inertia scales with mass";
+    rb.setUseAutoMass(true);
+    collider(b).setDensity(3);
+    EXPECT_NEAR(rb.mass(), 6, 0.1f) << "density times area";
+    rb.addForce({0, 60}, ForceMode::Impulse);
+    EXPECT_NEAR(rb.velocity().y, 10, 0.2f);
+}
+
+TEST_F(RigidBodyTest, DeactivatedBodyLeavesWorldAndComesBack) {
+    GameObject* b = box("Box", {0, 0});
+    body(b).setVelocity({1, 0});
+    b->setActive(false);
+    EXPECT_FALSE(body(b).inWorld());
+    EXPECT_EQ(Physics::overlapPoint({0, 0}), nullptr);
+    runFrames(5);
+    b->setActive(true);
+    EXPECT_EQ(Physics::overlapPoint({0, 0}), &collider(b));
+    EXPECT_EQ(body(b).velocity(), (Vec2{1, 0}));
+}
+
+}  // namespace physics_test

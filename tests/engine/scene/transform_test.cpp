@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene.h"
+
+namespace {
+
+void expectNear(eng::Vec2 a, eng::Vec2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+}
+
+struct TransformTest : ::testing::Test {
+    eng::Scene scene;
+    eng::GameObject* parent = scene.createObject("P");
+    eng::GameObject* child = scene.createObject("C", &parent->transform());
+};
+
+TEST_F(TransformTest, ChildWorldPoseComposesPositionRotationAndScale) {
+    parent->transform().setLocalPosition({1, 2, 0});
+    parent->transform().setLocalRotation(90);
+    parent->transform().setLocalScale({2, 2, 1});
+    child->transform().setLocalPosition({1, 0, 0});
+    child->transform().setLocalRotation(10);
+    expectNear(child->transform().position().xy(), {1, 4});
+    EXPECT_NEAR(child->transform().rotation(), 100, 1e-4f);
+    EXPECT_EQ(child->transform().lossyScale(), (eng::Vec3{2, 2, 1}));
+}
+
+TEST_F(TransformTest, NegativeXScaleMirrorsChildrenPositionsAndRotations) {
+    child->transform().setLocalPosition({1, 1, 0});
+    child->transform().setLocalRotation(30);
+    parent->transform().setLocalScale({-1, 1, 1});
+    expectNear(child->transform().position().xy(), {-1, 1});
+    EXPECT_NEAR(child->transform().rotation(), -30, 1e-4f);
+    EXPECT_TRUE(child->transform().mirrored());
+    // Setting a world rotation under a mirror round-trips.
+    child->transform().setRotation(-50);
+    EXPECT_NEAR(child->transform().localRotation(), 50, 1e-4f);
+}
+
+TEST_F(TransformTest, WorldSettersAndPointConversionsRoundTrip) {
+    parent->transform().setLocalPosition({3, -1, 0});
+    parent->transform().setLocalRotation(45);
+    parent->transform().setLocalScale({2, 0.5f, 1});
+    child->transform().setPosition(eng::Vec2{5, 5});
+    expectNear(child->transform().position().xy(), {5, 5});
+    eng::Vec2 p{0.3f, -2};
+    expectNear(parent->transform().inverseTransformPoint(parent->transform().transformPoint(p)), p);
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseUnlessToldOtherwise) {
+    parent->transform().setLocalPosition({2, 0, 0});
+    eng::GameObject* other = scene.createObject("O");
+    other->transform().setLocalPosition({-5, 1, 0});
+    other->transform().setLocalRotation(30);
+    child->transform().setLocalPosition({1, 1, 0});
+    eng::Vec2 before = child->transform().position().xy();
+    child->transform().setParent(&other->transform());
+    expectNear(child->transform().position().xy(), before);
+    child->transform().setParent(nullptr, false);
+    expectNear(child->transform().position().xy(), child->transform().localPosition().xy());
+    EXPECT_EQ(scene.roots().back(), child);
+}
+
+TEST_F(TransformTest, FindAndPathsAddressObjectsByName) {
+    eng::GameObject* leaf = scene.createObject("Leaf", &child->transform());
+    EXPECT_EQ(parent->transform().find("C/Leaf"), &leaf->transform());
+    EXPECT_EQ(leaf->transform().find("../.."), &parent->transform());
+    EXPECT_EQ(parent->transform().find("Nope"), nullptr);
+    EXPECT_EQ(leaf->path(), "/P/C/Leaf");
+    EXPECT_EQ(parent->path(), "/P");
+    EXPECT_EQ(scene.find("/P/C/Leaf"), leaf);
+}
+
+TEST_F(TransformTest, WorldVersionChangesForTheSubtreeOnly) {
+    auto childVersion = child->transform().worldVersion();
+    auto parentVersion = parent->transform().worldVersion();
+    child->transform().setLocalPosition({1, 0, 0});
+    EXPECT_EQ(parent->transform().worldVersion(), parentVersion);
+    EXPECT_NE(child->transform().worldVersion(), childVersion);
+    childVersion = child->transform().worldVersion();
+    parent->transform().setLocalRotation(5);
+    EXPECT_NE(child->transform().worldVersion(), childVersion);
+}
+
+TEST_F(TransformTest, ACycleIsRefused) {
+    EXPECT_THROW(parent->transform().setParent(&child->transform()), std::logic_error);
+}
+
+}  // namespace
