@@ -49,8 +49,14 @@ double doubleFromJson(const Json& j, const std::string& where) {
 
 float singleFromJson(const Json& j, const std::string& where) {
     double d = doubleFromJson(j, where);
-    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+    if (!std::isfinite(d)) return static_cast<float>(d);
+    // The shortest text of the largest float reads as a double just above it;
+    // anything up to half a step past it rounds back down.
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kHalfStep = 0x1p103;
+    if (std::fabs(d) >= kMax + kHalfStep)
         failJson(where, "a number within the range of a 32-bit float");
+    if (std::fabs(d) > kMax) return d > 0 ? static_cast<float>(kMax) : -static_cast<float>(kMax);
     return static_cast<float>(d);
 }
 

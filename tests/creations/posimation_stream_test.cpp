@@ -128,3 +128,20 @@ TEST(PosimationStream, AMapThatNeverHeldAKeyHasNoPairs) {
     EXPECT_EQ(bytes.find("KeyValuePairs"), std::string::npos);
     EXPECT_EQ(readPosimation(bytes), p);
 }
+
+TEST(PosimationStream, MembersAreFoundByNameInAnyOrderAndLibrary) {
+    // Members reordered, another library name and id, and an empty map in
+    // its short form (no KeyValuePairs).
+    StreamBytes b;
+    b.header().library(7, "Other, Version=2.0.0.0, Culture=neutral, PublicKeyToken=null");
+    b.u8(5).i32(1).str("Quillmoor.PoseMaker+Posimation").i32(3);
+    b.str("Timeline").str("Repeats").str("FileName").u8(3).u8(0).u8(1).str(kMap).u8(1).i32(7);
+    b.u8(9).i32(2).u8(1).u8(6).i32(3).str("still");
+    b.u8(4).i32(2).str(kMap).i32(3).str("HashSize").str("Comparer").str("Version");
+    b.u8(0).u8(3).u8(0).u8(8).str(kComparer).u8(8).i32(0).u8(10).i32(5);
+    Posimation p = readPosimation(b.end().data());
+    EXPECT_EQ(p.FileName, "still");
+    EXPECT_TRUE(p.Repeats);
+    EXPECT_TRUE(p.Timeline.empty());
+    EXPECT_EQ(p.Timeline.version(), 5);
+}
