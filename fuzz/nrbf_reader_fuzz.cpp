@@ -28,9 +28,11 @@ void readAs(std::string_view bytes) {
     }
     std::string written = writeRecordStream(record);
     if (writeRecordStream(readRecordStream<R>(written)) != written) std::abort();
-    // JSON keeps the valid elements only, so compare JSON with JSON.
-    Json json = recordToJson(record);
-    if (recordToJson(recordFromJson<R>(json)) != json) std::abort();
+    // JSON keeps the valid elements only, so compare JSON with JSON, through
+    // its text as the file command prints it.
+    auto text = [](const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); };
+    std::string printed = text(recordToJson(record));
+    if (text(recordToJson(recordFromJson<R>(Json::parse(printed)))) != printed) std::abort();
 }
 
 }  // namespace

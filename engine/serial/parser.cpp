@@ -73,9 +73,9 @@ class Parser {
         d_.libraries_.push_back(lib);
     }
 
-    PrimitiveType primitiveType(bool forValue) {
+    PrimitiveType primitiveType() {
         auto p = static_cast<PrimitiveType>(in_.u8());
-        if (!isValuePrimitive(p) && !(!forValue && p == PrimitiveType::String))
+        if (!isValuePrimitive(p))
             in_.fail("invalid primitive type " + std::to_string(static_cast<int>(p)));
         return p;
     }
@@ -103,7 +103,7 @@ class Parser {
         if (t == RecordType::ArraySinglePrimitive) {
             std::int32_t id = in_.i32();
             std::uint32_t length = in_.count("array length");
-            PrimitiveType p = primitiveType(true);
+            PrimitiveType p = primitiveType();
             return primitiveArray(id, length, p, kNone);
         }
         if (t == RecordType::ArraySingleObject || t == RecordType::ArraySingleString) {
@@ -165,7 +165,7 @@ class Parser {
         switch (type) {
             case BinaryType::Primitive:
             case BinaryType::PrimitiveArray:
-                m.primitive = primitiveType(true);
+                m.primitive = primitiveType();
                 break;
             case BinaryType::SystemClass:
                 m.typeName = in_.lengthPrefixedString();
@@ -288,7 +288,7 @@ class Parser {
                                  static_cast<std::uint32_t>(in_.i32())};
                 case RecordType::MemberPrimitiveTyped:
                     if (stringsOnly) break;
-                    return primitiveValue(primitiveType(true));
+                    return primitiveValue(primitiveType());
                 case RecordType::BinaryObjectString:
                     return objectValue(referenceable(t, depth + 1));
                 default:
@@ -423,8 +423,8 @@ Document Document::parse(std::string_view bytes) {
     // Record-heavy streams hold about an object per 32 bytes and a value per
     // 4; starting near that saves most reallocation. Capped, since picture
     // bytes hold neither.
-    doc.objects_.reserve(std::min<std::size_t>(bytes.size() / 32, 1 << 14) + 8);
-    doc.values_.reserve(std::min<std::size_t>(bytes.size() / 4, 1 << 17) + 8);
+    doc.objects_.reserve(std::min<std::size_t>(bytes.size() / 32, 1 << 12) + 8);
+    doc.values_.reserve(std::min<std::size_t>(bytes.size() / 4, 1 << 15) + 8);
     Parser(doc, bytes).run();
     return doc;
 }
