@@ -6,14 +6,18 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "app/scenario_input.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
 #include "engine/render/headless_renderer.h"
+#include "engine/render/image_codec.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/templates/templates.h"
 #include "engine/time/time.h"
+#include "engine/ui/ui_capture.h"
+#include "engine/ui/widget_automation.h"
 #include "engine/util/atomic_file.h"
 #include "engine/util/random.h"
 
@@ -73,7 +77,10 @@ class Runner {
 
     void screenshot(const std::filesystem::path& out, const std::string& where) {
         try {
-            renderer_->saveScreenshot(out);
+            // The renderer draws the world; the interface goes over it.
+            auto picture = renderer_->captureScreen();
+            eng::ui::drawInterfaceOver(*picture);
+            eng::saveImageFile(*picture, out, eng::imageFormatForPath(out));
         } catch (const std::exception& e) {
             throw ScenarioError(where + ": " + e.what());
         }
@@ -120,8 +127,9 @@ class Runner {
                 throw ScenarioError(where + ": must be a file name");
             return screenshot(step["screenshot"].get<std::string>(), where);
         }
-        if (kind == "pointer" || kind == "click" || kind == "set" || kind == "key")
-            throw ScenarioError(where + ": not available yet");
+        if (kind == "pointer") return runPointerStep(step, where);
+        if (kind == "key") return runKeyStep(step, where);
+        if (kind == "click" || kind == "set") return widget(step, kind, where);
         throw ScenarioError(where + ": unknown step");
     }
 
@@ -134,6 +142,22 @@ class Runner {
         try {
             Quillmoor::SpawnWithStamp(path, at);
         } catch (const eng::TemplateError& e) {
+            throw ScenarioError(where + ": " + e.what());
+        }
+    }
+
+    // Widgets are driven between frames; their events act at once.
+    void widget(const json& step, const std::string& kind, const std::string& where) {
+        if (!step[kind].is_string()) throw ScenarioError(where + ": must be a widget path");
+        if (kind == "set" && !step.contains("value"))
+            throw ScenarioError(where + ": needs a \"value\"");
+        const eng::Scene& scene = eng::SceneManager::instance().scene();
+        try {
+            if (kind == "click")
+                eng::ui::clickWidget(scene, step[kind].get<std::string>());
+            else
+                eng::ui::setWidget(scene, step[kind].get<std::string>(), step["value"]);
+        } catch (const eng::ui::WidgetError& e) {
             throw ScenarioError(where + ": " + e.what());
         }
     }

@@ -7,10 +7,7 @@
 namespace Quillmoor {
 
 // The pointer as the camera controller reads it, in screen pixels (origin at
-// the bottom left). For now it comes straight from the engine's input state
-// with the shared pointer's rules (first touch only; on touch screens the
-// flags keep their values while no finger is down); the shared pointer
-// component replaces this reader once it exists.
+// the bottom left): the shared pointer's flags plus every finger and the wheel.
 struct CameraPointer {
     struct Touch {
         int fingerId = 0;
@@ -30,13 +27,8 @@ class CameraPointerReader {
     // Reads this frame's pointer; call once per frame.
     CameraPointer read();
 
-    // Whether the pointer is over the user interface; none until the UI exists.
-    static inline std::function<bool()> IsPointerOverUI;
     // The wheel axis per notch, as a conventional scroll axis reads it.
     static constexpr float kScrollAxisPerNotch = 0.5f;
-
-  private:
-    bool down_ = false, hold_ = false, up_ = false;
 };
 
 }  // namespace Quillmoor

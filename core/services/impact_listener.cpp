@@ -1,15 +1,22 @@
 #include "core/services/impact_listener.h"
 
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/fields.h"
 
 namespace Quillmoor {
 
 void ImpactListener::onContactBegin(const eng::Collision& collision) {
-    // TODO(lead): measure from eng::Collision once the physics layer lands:
-    // the closest point is this object's collider point nearest the mean of
-    // the contact points; the squared magnitude is the larger of the squared
-    // speeds of this body and the other body (0 for the other without a body).
-    (void)collision;
+    eng::Vec2 mean;
+    auto points = collision.contacts();
+    for (const auto& p : points) mean += p.point;
+    if (!points.empty()) mean = mean / static_cast<float>(points.size());
+    eng::Vec2 closest = collision.collider ? collision.collider->closestPoint(mean) : mean;
+    // Speeds as they met: read after the step, the bodies have already stopped.
+    float own = collision.rigidBody ? collision.velocity.sqrMagnitude() : 0;
+    float other = collision.otherRigidBody ? collision.otherVelocity.sqrMagnitude() : 0;
+    RecordImpact(closest, std::max(own, other));
 }
 
 void ImpactListener::RecordImpact(eng::Vec2 closestPoint, float sqrMagnitude) {

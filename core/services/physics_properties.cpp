@@ -1,6 +1,8 @@
 #include "core/services/physics_properties.h"
 
 #include "core/services/material_properties.h"
+#include "core/settings/settings.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/fields.h"
 
 namespace eng {
@@ -27,9 +29,12 @@ struct FieldCodec<const Quillmoor::MaterialProperties*> {
 namespace Quillmoor {
 
 void PhysicsProperties::onCreated() {
-    // TODO(lead): once the physics layer lands, give every rigid body in this
-    // object and below interpolation, and continuous collision detection when
-    // IsProjectile or Settings::BetterCollisionChecks is on (discrete otherwise).
+    bool continuous = IsProjectile || Settings::BetterCollisionChecks.on();
+    for (eng::RigidBody* body : gameObject().getComponentsInChildren<eng::RigidBody>(true)) {
+        body->setInterpolation(eng::Interpolation::Interpolate);
+        body->setCollisionDetection(continuous ? eng::CollisionDetection::Continuous
+                                               : eng::CollisionDetection::Discrete);
+    }
 }
 
 QM_COMPONENT_TYPE(PhysicsProperties, 0,

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/rect.h"
 #include "engine/math/vec.h"
 #include "engine/physics/physics_types.h"
-#include "engine/render/rect.h"
 #include "engine/scene/component.h"
 
 class b2Body;

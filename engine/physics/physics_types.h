@@ -42,6 +42,9 @@ struct Collision {
     // Velocity of this side minus the other's at the first contact point, as
     // it was before the step's solver changed it.
     Vec2 relativeVelocity;
+    // Each body's own velocity at that moment (zero for a side without a body).
+    Vec2 velocity;
+    Vec2 otherVelocity;
 
     std::span<const ContactPoint> contacts() const {
         return {points.data(), static_cast<std::size_t>(contactCount)};

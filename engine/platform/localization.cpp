@@ -48,7 +48,14 @@ const std::string& Localization::currentLanguage() {
     return tables().current;
 }
 void Localization::setCurrentLanguage(const std::string& language) {
+    if (tables().current == language) return;
     tables().current = language;
+    languageChanged().raise();
+}
+
+Event& Localization::languageChanged() {
+    static Event changed;
+    return changed;
 }
 
 std::string Localization::get(const std::string& key) {

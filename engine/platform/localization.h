@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/event.h"
+
 namespace eng {
 
 // Tables of texts by key, one per language (assets/localization/<Language>.json).
@@ -13,6 +15,8 @@ class Localization {
     static void setCurrentLanguage(const std::string& language);
     // The text of a key in the current language; the key itself when missing.
     static std::string get(const std::string& key);
+    // Raised after the current language changed, so shown texts can follow.
+    static Event& languageChanged();
 };
 
 }  // namespace eng

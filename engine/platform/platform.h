@@ -16,6 +16,8 @@ class Platform {
     static std::string systemLanguageName();
     // Refresh rate of the current display mode; throws when it cannot be asked.
     static int refreshRate();
+    // Opens a web address in the system's browser; a headless run only logs it.
+    static void openUrl(const std::string& url);
     static void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     static int targetFrameRate() { return targetFrameRate_; }
     static void setHeadless(bool headless) { headless_ = headless; }

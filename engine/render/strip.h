@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "engine/math/rect.h"
 #include "engine/render/geometry.h"
-#include "engine/render/rect.h"
 
 namespace eng {
 

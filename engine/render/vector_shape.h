@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/rect.h"
 #include "engine/math/vec.h"
-#include "engine/render/rect.h"
 #include "engine/render/texture.h"
 
 namespace eng {

@@ -311,6 +311,11 @@ const json& Templates::node(const std::string& path) {
     return loadExpanded(path, stack);
 }
 
+json Templates::expand(const json& node, const std::string& source) {
+    std::vector<std::string> stack;
+    return eng::expand(node, source, stack);
+}
+
 GameObject* Templates::build(Scene& scene, const json& node, const std::string& source) {
     Builder b(scene, source);
     try {

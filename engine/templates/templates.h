@@ -39,6 +39,8 @@ class Templates {
     static std::vector<GameObject*> loadScene(Scene& scene, const std::string& resourcePath);
     // Builds a tree from an already expanded node (tests, tools).
     static GameObject* build(Scene& scene, const nlohmann::json& node, const std::string& source);
+    // A node written inline with its "base" templates merged in, ready for build.
+    static nlohmann::json expand(const nlohmann::json& node, const std::string& source);
 
     static void clearCache();
 };

@@ -37,6 +37,8 @@ ContactEvent makeEvent(b2Contact* contact, bool begin) {
     } else {
         e.relativeVelocity = fromB2(ba->GetLinearVelocity() - bb->GetLinearVelocity());
     }
+    e.velocityA = fromB2(ba->GetLinearVelocity());
+    e.velocityB = fromB2(bb->GetLinearVelocity());
     if (begin) e.contact = contact;
     return e;
 }
@@ -56,6 +58,8 @@ Collision viewFrom(const ContactEvent& e, Collider& self, Collider& other, bool 
         c.points[i].normal = e.points[i].normal * sign;
     }
     c.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
+    c.velocity = selfIsA ? e.velocityA : e.velocityB;
+    c.otherVelocity = selfIsA ? e.velocityB : e.velocityA;
     return c;
 }
 

@@ -18,6 +18,7 @@ struct ContactEvent {
     b2Contact* contact = nullptr;  // begins only, until their impulses are read
     ContactPoint points[2];        // normals from a toward b
     Vec2 relativeVelocity;         // a minus b
+    Vec2 velocityA, velocityB;     // the bodies' own, before the solver
 };
 
 class ContactBuffer final : public b2ContactListener {

@@ -2,6 +2,7 @@
 
 #include "core/camera/camera.h"
 #include "core/camera/camera_gate.h"
+#include "core/input/input.h"
 #include "engine/camera/camera_rig.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
@@ -24,8 +25,9 @@ class CameraControl : public ::testing::Test {
         CameraGate::CameraToolSelected = true;
         CameraGate::GrabToolSelected = false;
         CameraGate::GrabberHoldsSomething = nullptr;
-        CameraPointerReader::IsPointerOverUI = nullptr;
+        Input::IsPointerOverUI = nullptr;
 
+        scene_.createObject("Input")->addComponent<Input>();
         eng::GameObject* back = scene_.createObject("Background Camera");
         background_ = back->addComponent<eng::Camera>();
         eng::GameObject* main = scene_.createObject("Main Camera");
@@ -39,7 +41,7 @@ class CameraControl : public ::testing::Test {
     }
     void TearDown() override {
         in.reset();
-        CameraPointerReader::IsPointerOverUI = nullptr;
+        Input::IsPointerOverUI = nullptr;
         CameraGate::CameraToolSelected = true;
     }
 
@@ -144,7 +146,7 @@ TEST_F(CameraControl, FingersMovingApartZoomIn) {
 
 TEST_F(CameraControl, ADragThatStartsOnTheInterfaceNeverPans) {
     bool overUI = true;
-    CameraPointerReader::IsPointerOverUI = [&] { return overUI; };
+    Input::IsPointerOverUI = [&](int) { return overUI; };
     press({640, 360});
     frame();
     overUI = false;

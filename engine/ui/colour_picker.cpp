@@ -1,0 +1,18 @@
+#include "engine/ui/colour_picker.h"
+
+#include "engine/ui/template_call_codec.h"
+
+namespace eng::ui {
+
+void ColourPicker::setColor(Color c) {
+    if (c == color_) return;
+    color_ = c;
+    onValueChanged.raise(c);
+    Actions::invoke(changeCalls, {});
+}
+
+QM_COMPONENT_TYPE(ColourPicker, 0, f("showAlpha", &ColourPicker::showAlpha);
+                  f.property("color", &ColourPicker::color, &ColourPicker::setColorWithoutNotify);
+                  f("onValueChanged", &ColourPicker::changeCalls));
+
+}  // namespace eng::ui
