@@ -22,7 +22,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 TEMPLATE = ROOT / "assets" / "templates" / "Stickman.json"
 OUT = ROOT / "assets" / "animations" / "Stickman"
-CONTROLLER = OUT.parent / "Stickman.controller.json"
+CONTROLLER = OUT / "Stickman.controller.json"
 
 
 def arms(back_upper, back_fore, front_upper, front_fore, back_hand=None, front_hand=None):
