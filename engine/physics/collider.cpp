@@ -32,11 +32,13 @@ Collider* colliderOf(const b2Fixture* f) {
 Collider::~Collider() = default;
 
 void Collider::onEnabled() {
+    transform().addPhysicsUser();
     world_ = &PhysicsWorld::of(scene()).impl();
     world_->addCollider(*this);
 }
 
 void Collider::onDisabled() {
+    transform().removePhysicsUser();
     removeShapes();
     if (world_) world_->removeCollider(*this);
 }

@@ -88,9 +88,11 @@ void RigidBody::createBody() {
     scale_ = t.lossyScale();
     world_->addBody(*this);
     world_->markMassDirty(*this);
+    transform().addPhysicsUser();
 }
 
 void RigidBody::destroyBody() {
+    transform().removePhysicsUser();
     // The colliders' fixtures go with the body; they look for a new host.
     for (Collider* c : colliders_) {
         c->forgetShapes();
@@ -479,8 +481,7 @@ void RigidBody::writeToTransform() {
     if (t.worldVersion() == writtenVersion_ && currentPosition_ == writtenPosition_ &&
         degrees == writtenRotation_)
         return;
-    t.setPosition(Vec3{currentPosition_, depthZ_});
-    t.setRotation(degrees);
+    t.setPositionAndRotation(Vec3{currentPosition_, depthZ_}, degrees);
     writtenPosition_ = currentPosition_;
     writtenRotation_ = degrees;
     writtenVersion_ = t.worldVersion();
@@ -497,8 +498,7 @@ void RigidBody::writeInterpolated(float alpha) {
     } else if (t.worldVersion() == writtenVersion_) {
         return;  // untouched by an interpolated parent
     }
-    t.setPosition(Vec3{p, depthZ_});
-    t.setRotation(degrees);
+    t.setPositionAndRotation(Vec3{p, depthZ_}, degrees);
     writtenPosition_ = p;
     writtenRotation_ = degrees;
     writtenVersion_ = t.worldVersion();

@@ -8,6 +8,7 @@
 namespace eng {
 namespace {
 std::uint64_t gVersionCounter = 0;
+std::uint64_t gPhysicsVersion = 0;
 std::uint64_t nextVersion() {
     return ++gVersionCounter;
 }
@@ -15,6 +16,10 @@ std::uint64_t nextVersion() {
 
 std::uint64_t Transform::latestVersion() {
     return gVersionCounter;
+}
+
+std::uint64_t Transform::latestPhysicsVersion() {
+    return gPhysicsVersion;
 }
 
 const Transform::World& Transform::world() const {
@@ -40,6 +45,7 @@ const Transform::World& Transform::world() const {
 void Transform::invalidate() {
     worldDirty_ = true;
     worldVersion_ = nextVersion();
+    if (physicsUsers_ > 0) gPhysicsVersion = worldVersion_;
     for (Transform* c : children_) c->invalidate();
 }
 
@@ -75,6 +81,22 @@ void Transform::setRotation(float degrees) {
     const World& pw = parent_->world();
     float rel = degrees - pw.rotation;
     setLocalRotation(pw.mirrored ? -rel : rel);
+}
+
+void Transform::setPositionAndRotation(Vec3 p, float degrees) {
+    if (!parent_) {
+        localPosition_ = p;
+        localRotation_ = degrees;
+        invalidate();
+        return;
+    }
+    const World& pw = parent_->world();
+    Vec2 local = parent_->inverseTransformPoint(p.xy());
+    float z = pw.scale.z != 0 ? (p.z - pw.position.z) / pw.scale.z : localPosition_.z;
+    float rel = degrees - pw.rotation;
+    localPosition_ = {local, z};
+    localRotation_ = pw.mirrored ? -rel : rel;
+    invalidate();
 }
 
 Vec2 Transform::transformPoint(Vec2 local) const {

@@ -35,6 +35,8 @@ class Transform {
     void setPosition(Vec3 p);
     void setPosition(Vec2 p) { setPosition(Vec3{p, position().z}); }
     void setRotation(float degrees);
+    // Both at once, with one change of the world pose for the subtree.
+    void setPositionAndRotation(Vec3 p, float degrees);
 
     Vec2 transformPoint(Vec2 local) const;
     Vec2 inverseTransformPoint(Vec2 world) const;
@@ -61,6 +63,11 @@ class Transform {
     std::uint64_t worldVersion() const { return worldVersion_; }
     // The newest worldVersion of any transform: unchanged means nothing moved.
     static std::uint64_t latestVersion();
+    // The same for transforms that bodies and colliders use, so physics need
+    // not look again when only other transforms (a pose skeleton) moved.
+    static std::uint64_t latestPhysicsVersion();
+    void addPhysicsUser() { ++physicsUsers_; }
+    void removePhysicsUser() { --physicsUsers_; }
 
   private:
     friend class Scene;
@@ -82,6 +89,7 @@ class Transform {
     mutable World world_;
     mutable bool worldDirty_ = true;
     std::uint64_t worldVersion_ = 0;
+    int physicsUsers_ = 0;
 };
 
 }  // namespace eng

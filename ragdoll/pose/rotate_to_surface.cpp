@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/fields.h"
 #include "ragdoll/body_part.h"
@@ -32,15 +33,28 @@ float SurfaceAngle(eng::Vec2 normal) {
     return std::atan2(-normal.x, normal.y) * eng::kRad2Deg;
 }
 
+std::vector<eng::RaycastHit> RaycastAllDownPastCharacter(eng::Vec2 origin, float distance,
+                                                         unsigned layerMask,
+                                                         const Stickman* character) {
+    // The probe starts inside a part of the character, which it must not report.
+    eng::PhysicsWorld* world = eng::PhysicsWorld::current();
+    if (!world) return {};
+    bool startInColliders = world->queriesStartInColliders;
+    world->queriesStartInColliders = false;
+    auto hits = world->raycastAll(origin, {0, -1}, distance, layerMask);
+    world->queriesStartInColliders = startInColliders;
+    if (character)
+        std::erase_if(hits, [&](const eng::RaycastHit& hit) {
+            const eng::Collider* c = hit.collider.get();
+            return !c || c->transform().isChildOf(character->transform());
+        });
+    return hits;
+}
+
 eng::RaycastHit RaycastDownPastCharacter(eng::Vec2 origin, float distance, unsigned layerMask,
                                          const Stickman* character) {
-    for (eng::RaycastHit& hit : eng::Physics::raycastAll(origin, {0, -1}, distance, layerMask)) {
-        eng::Collider* c = hit.collider.get();
-        if (character && c && c->gameObject().getComponentInParent<Stickman>() == character)
-            continue;
-        return hit;
-    }
-    return {};
+    auto hits = RaycastAllDownPastCharacter(origin, distance, layerMask, character);
+    return hits.empty() ? eng::RaycastHit{} : hits.front();
 }
 
 void RotateToSurface::onCreated() {
@@ -48,11 +62,6 @@ void RotateToSurface::onCreated() {
     BodyPart = getComponent<Quillmoor::BodyPart>();
     _surfacesColliders.clear();
     _creature = gameObject().getComponentInParent<Stickman>();
-}
-
-void RotateToSurface::onUpdate() {
-    raycastHit = RaycastDownPastCharacter(transform().position().xy(), _rayDistance,
-                                          eng::Layers::kAll, _creature.get());
 }
 
 void RotateToSurface::onContactBegin(const eng::Collision& collision) {
@@ -72,7 +81,7 @@ void RotateToSurface::onContactEnd(const eng::Collision& collision) {
 bool RotateToSurface::mayAlign() const {
     const Stickman* s = _creature.get();
     return !IsHand && !BodyPart->IsBroken && !s->IsGrabbedByTool && s->StickmansGrabbedBy.empty() &&
-           IsTouchingSomething && raycastHit;
+           IsTouchingSomething;
 }
 
 void RotateToSurface::onPhysicsStep() {
@@ -85,7 +94,13 @@ void RotateToSurface::onPhysicsStep() {
     // A collider destroyed while touching sends no end.
     std::erase_if(_surfacesColliders, [](const eng::Ref<eng::Collider>& c) { return !c; });
     IsTouchingSomething = !_surfacesColliders.empty();
+    // Probed here, where it is used, and only when it is: between steps the
+    // bodies stand still, and queries made among the frame's moves of other
+    // transforms would each have the physics catch up first.
     if (!mayAlign() || !_rigidbody2D) return;
+    raycastHit = RaycastDownPastCharacter(transform().position().xy(), _rayDistance,
+                                          eng::Layers::kAll, _creature.get());
+    if (!raycastHit) return;
     float a = SurfaceAngle(raycastHit.normal);
     if (-_maxAngle < a && a < _maxAngle) _rigidbody2D->moveRotation(a);
 }

@@ -28,7 +28,6 @@ class RotateToSurface : public eng::Component {
     eng::RaycastHit raycastHit;
 
     void onCreated() override;
-    void onUpdate() override;
     void onPhysicsStep() override;
     void onContactBegin(const eng::Collision& collision) override;
     void onContactEnd(const eng::Collision& collision) override;
@@ -40,8 +39,11 @@ class RotateToSurface : public eng::Component {
 // The rotation about z, in (-180, 180] degrees, that turns straight up into
 // a surface normal.
 float SurfaceAngle(eng::Vec2 normal);
-// The first hit of a ray down from a point that is not one of the
-// character's own colliders, or none.
+// The hits of a ray down from a point, nearest first, less the character's
+// own colliders; and the first of them, or none.
+std::vector<eng::RaycastHit> RaycastAllDownPastCharacter(eng::Vec2 origin, float distance,
+                                                         unsigned layerMask,
+                                                         const Stickman* character);
 eng::RaycastHit RaycastDownPastCharacter(eng::Vec2 origin, float distance, unsigned layerMask,
                                          const Stickman* character);
 

@@ -25,9 +25,11 @@ float sqrLength(eng::Vec3 v) {
 
 // Ghosted objects (the ghost tool's marker in the parents) are passed through.
 bool isGhosted(const eng::Collider& collider) {
+    static const eng::ComponentType* marker = eng::ComponentRegistry::find("IsGhostBool");
+    if (!marker) return false;
     for (eng::Transform* t = &collider.gameObject().transform(); t; t = t->parent())
         for (eng::Component* c : t->gameObject().getComponents<eng::Component>())
-            if (c->type().name() == "IsGhostBool") return true;
+            if (&c->type() == marker) return true;
     return false;
 }
 }  // namespace
@@ -48,13 +50,12 @@ void Stickman::BalancePoseOnSurface() {
     float length = hipsOff ? _stabilizerRayDistance / 2 : _stabilizerRayDistance;
 
     eng::Transform& skeleton = pose->transform();
+    // The character's own limbs are not ground to stand on.
     auto hits =
-        eng::Physics::raycastAll(skeleton.position().xy(), {0, -1}, length, _stabilizerLayerMask);
+        RaycastAllDownPastCharacter(skeleton.position().xy(), length, _stabilizerLayerMask, this);
     for (const eng::RaycastHit& hit : hits) {
         const eng::Collider* c = hit.collider.get();
         if (!c || isGhosted(*c)) continue;
-        // The character's own limbs are not ground to stand on.
-        if (c->gameObject().getComponentInParent<Stickman>() == this) continue;
         float a = SurfaceAngle(hit.normal);
         if (a < 0) a += 360;
         if (!(a < _surfaceAngleLimit || 360 - a < _surfaceAngleLimit)) continue;

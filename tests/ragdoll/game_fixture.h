@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -25,7 +26,9 @@ class GameTest : public ::testing::Test {
   protected:
     static constexpr float kFrame = 1 / 60.0f;
 
-    explicit GameTest(const std::string& name = "qm_game_test") : data_(name) {
+    // Tests run side by side in separate processes: one data folder each.
+    explicit GameTest(const std::string& name = "qm_game_test")
+        : data_(name + "_" + std::to_string(::getpid())) {
         qm::prepareSession({.headless = true, .dataDir = data_.path()});
         Quillmoor::Settings::RestoreAllDefaults();
         eng::Time::reset();

@@ -103,11 +103,13 @@ std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 directio
     std::sort(q.hits.begin(), q.hits.end(), [](const RayQuery::Hit& a, const RayQuery::Hit& b) {
         return a.fraction < b.fraction;
     });
+    // One hit per collider: the nearest of its shapes.
+    std::vector<const Collider*> seen;
+    for (const RaycastHit& r : out) seen.push_back(r.collider.get());
     for (const RayQuery::Hit& h : q.hits) {
         Collider* c = colliderOf(h.fixture);
-        bool seen = std::any_of(out.begin(), out.end(),
-                                [&](const RaycastHit& r) { return r.collider.get() == c; });
-        if (seen) continue;
+        if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+        seen.push_back(c);
         float travelled = h.fraction * length;
         out.push_back({c, c->attachedRigidBody(), fromB2(h.point), fromB2(h.normal), travelled,
                        distance < kInfinity ? travelled / distance : h.fraction});

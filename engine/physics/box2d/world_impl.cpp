@@ -254,7 +254,7 @@ void WorldImpl::rebuildJoints() {
 }
 
 void WorldImpl::prepare() {
-    if (!structureDirty && Transform::latestVersion() == preparedVersion) return;
+    if (!structureDirty && Transform::latestPhysicsVersion() == preparedVersion) return;
     if (world.IsLocked()) return;
     if (orderDirty) sortBodies();
     syncBodies();
@@ -262,7 +262,7 @@ void WorldImpl::prepare() {
     rebuildColliders();
     rebuildJoints();
     structureDirty = !dirtyColliders.empty() || !dirtyJoints.empty();
-    preparedVersion = Transform::latestVersion();
+    preparedVersion = Transform::latestPhysicsVersion();
 }
 
 void WorldImpl::writeBodies() {
@@ -289,7 +289,7 @@ void WorldImpl::step(float dt) {
     }
     movers.clear();
     writeBodies();
-    preparedVersion = Transform::latestVersion();
+    preparedVersion = Transform::latestPhysicsVersion();
     contacts.deliver();
     checkBreaks();
 }
@@ -300,7 +300,7 @@ void WorldImpl::interpolate(float alpha) {
     for (RigidBody* b : bodies)
         b->movedByCode_ = b->transform().worldVersion() != b->writtenVersion_;
     for (RigidBody* b : bodies) b->writeInterpolated(alpha);
-    preparedVersion = Transform::latestVersion();
+    preparedVersion = Transform::latestPhysicsVersion();
 }
 
 void WorldImpl::checkBreaks() {

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "creations/posimation/posimation_file.h"
@@ -42,7 +44,8 @@ class PosimationPlayTest : public StickmanTest {
     }
     eng::Vec2 handleAt() { return handle(stickman()).localPosition().xy(); }
 
-    TempDataDirectory data{"qm_posimation_play_test"};
+    // Tests run side by side in separate processes: one folder each.
+    TempDataDirectory data{"qm_posimation_play_test_" + std::to_string(::getpid())};
 };
 
 TEST_F(PosimationPlayTest, APosimationFilePlaysThroughThePlayerAndTheSolvers) {

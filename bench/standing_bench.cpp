@@ -1,0 +1,202 @@
+// 50 stickmen standing in the room, run through the whole game loop (every
+// component, pose following, sensors, animators, contacts; no drawing) and,
+// in the same run, as a bare Box2D world of the same bodies, shapes and
+// joints whose bodies are turned back toward their standing angles each step
+// the plainest way. Reports both per frame and their ratio.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/session.h"
+#include "core/services/spawning.h"
+#include "core/settings/settings.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/circle_collider.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/time.h"
+#include "engine/util/random.h"
+#include "ragdoll/body_part.h"
+#include "ragdoll/stickman.h"
+
+namespace {
+
+using namespace eng;
+
+constexpr int kStickmen = 50;
+constexpr float kSpacing = 0.8f;
+constexpr float kStep = 0.02f;  // one physics step a frame
+constexpr int kFramesPerRun = 300;
+
+template <class Fn>
+double secondsOf(Fn&& fn) {
+    auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The game with its main scene and the stickmen standing still after settling.
+std::vector<Quillmoor::Stickman*> gameWithStandingStickmen() {
+    static const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / "qm_standing_bench";
+    qm::prepareSession({.headless = true, .dataDir = data});
+    Quillmoor::Settings::RestoreAllDefaults();
+    Time::reset();
+    Random::seed(1);
+    qm::loadMainScene();
+    Quillmoor::Settings::CreateStickmanOnStart = 0;
+    std::vector<Quillmoor::Stickman*> out;
+    for (int i = 0; i < kStickmen; ++i) {
+        float x = (i - (kStickmen - 1) / 2.0f) * kSpacing;
+        out.push_back(
+            Quillmoor::SpawnWithStamp("Stickman", {x, 0.02f})->getComponent<Quillmoor::Stickman>());
+    }
+    for (int i = 0; i < 150; ++i) SceneManager::instance().frame(kStep);
+    return out;
+}
+
+// Box2D's own copy of a collider's shapes, in its body's frame.
+void addShapes(b2Body* body, const Collider& c, int16 group) {
+    b2FixtureDef fd;
+    fd.friction = c.friction();
+    fd.restitution = c.bounciness();
+    fd.density = 1;
+    fd.filter.groupIndex = group;
+    Vec3 s = c.transform().lossyScale();
+    Vec2 scale{std::fabs(s.x), std::fabs(s.y)};
+    Vec2 offset{c.offset().x * scale.x, c.offset().y * scale.y};
+    if (auto* circle = dynamic_cast<const CircleCollider*>(&c)) {
+        b2CircleShape shape;
+        shape.m_radius = circle->radius() * std::max(scale.x, scale.y);
+        shape.m_p.Set(offset.x, offset.y);
+        fd.shape = &shape;
+        body->CreateFixture(&fd);
+        return;
+    }
+    auto* capsule = dynamic_cast<const CapsuleCollider*>(&c);
+    if (!capsule) return;
+    bool vertical = capsule->direction() == CapsuleDirection::Vertical;
+    float length = std::fabs(vertical ? capsule->size().y * scale.y : capsule->size().x * scale.x);
+    float radius =
+        std::fabs(vertical ? capsule->size().x * scale.x : capsule->size().y * scale.y) / 2;
+    float half = std::max(length / 2 - radius, 0.0f);
+    Vec2 along = vertical ? Vec2{0, half} : Vec2{half, 0};
+    for (Vec2 end : {offset + along, offset - along}) {
+        b2CircleShape disc;
+        disc.m_radius = radius;
+        disc.m_p.Set(end.x, end.y);
+        fd.shape = &disc;
+        body->CreateFixture(&fd);
+    }
+    b2PolygonShape box;
+    Vec2 extent = vertical ? Vec2{radius, half} : Vec2{half, radius};
+    box.SetAsBox(extent.x, extent.y, b2Vec2(offset.x, offset.y), 0);
+    fd.shape = &box;
+    body->CreateFixture(&fd);
+}
+
+struct RawWorld {
+    std::unique_ptr<b2World> world;
+    std::vector<std::pair<b2Body*, float>> poses;  // body, standing angle
+};
+
+// The same room, bodies, masses, shapes and joints as the engine holds now.
+RawWorld rawCopy(const std::vector<Quillmoor::Stickman*>& stickmen) {
+    RawWorld raw;
+    raw.world = std::make_unique<b2World>(b2Vec2(0, -10));
+    b2BodyDef groundDef;
+    b2Body* ground = raw.world->CreateBody(&groundDef);
+    b2PolygonShape floor, left, right;
+    floor.SetAsBox(22, 1, b2Vec2(0, -1), 0);
+    left.SetAsBox(1, 13, b2Vec2(-21, 13), 0);
+    right.SetAsBox(1, 13, b2Vec2(21, 13), 0);
+    for (b2PolygonShape* wall : {&floor, &left, &right}) ground->CreateFixture(wall, 0);
+    int16 group = 0;
+    for (Quillmoor::Stickman* s : stickmen) {
+        --group;  // a stickman's own parts pass through each other
+        std::map<const RigidBody*, b2Body*> bodies;
+        for (const auto& part : s->AllBodyParts) {
+            RigidBody& rb = *part->RigidBody;
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(rb.position().x, rb.position().y);
+            def.angle = rb.rotation() * kDeg2Rad;
+            def.angularDamping = rb.angularDrag();
+            def.bullet = rb.collisionDetection() == CollisionDetection::Continuous;
+            b2Body* body = raw.world->CreateBody(&def);
+            for (Collider* c : rb.attachedColliders()) addShapes(body, *c, group);
+            b2MassData md;
+            Vec2 centre = rb.centerOfMass();
+            md.mass = rb.mass();
+            md.center.Set(centre.x, centre.y);
+            md.I = rb.inertia() + md.mass * b2Dot(md.center, md.center);
+            body->SetMassData(&md);
+            bodies[&rb] = body;
+            raw.poses.push_back({body, def.angle});
+        }
+        for (const auto& part : s->AllBodyParts) {
+            HingeJoint* hinge = part->_hingeJoint.get();
+            if (!hinge || !hinge->connectedBody()) continue;
+            Vec2 anchor = hinge->transform().transformPoint(hinge->anchor());
+            b2RevoluteJointDef jd;
+            jd.Initialize(bodies[part->RigidBody.get()], bodies[hinge->connectedBody().get()],
+                          b2Vec2(anchor.x, anchor.y));
+            jd.referenceAngle = hinge->referenceAngle() * kDeg2Rad;
+            jd.enableLimit = hinge->useLimits();
+            jd.lowerAngle = hinge->lowerAngle() * kDeg2Rad;
+            jd.upperAngle = hinge->upperAngle() * kDeg2Rad;
+            raw.world->CreateJoint(&jd);
+        }
+    }
+    return raw;
+}
+
+// The plainest pose keeping: half the way back to the standing angle each step.
+void keepPoses(RawWorld& raw) {
+    for (auto& [body, angle] : raw.poses) {
+        float error = std::remainder(angle - body->GetAngle(), 2 * kPi);
+        body->SetAngularVelocity(0.5f * error / kStep);
+    }
+}
+
+void BM_StandingStickmenGameLoopVersusBox2D(benchmark::State& state) {
+    auto stickmen = gameWithStandingStickmen();
+    RawWorld raw = rawCopy(stickmen);
+    double gameSeconds = 0, rawSeconds = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        // Alternate in blocks so both see the same machine conditions.
+        for (int done = 0; done < kFramesPerRun; done += 10) {
+            gameSeconds += secondsOf([&] {
+                for (int i = 0; i < 10; ++i) SceneManager::instance().frame(kStep);
+            });
+            rawSeconds += secondsOf([&] {
+                for (int i = 0; i < 10; ++i) {
+                    keepPoses(raw);
+                    raw.world->Step(kStep, 8, 3);
+                }
+            });
+        }
+        frames += kFramesPerRun;
+    }
+    int standing = 0;
+    for (Quillmoor::Stickman* s : stickmen)
+        standing += s->Head->transform().position().y > 1.5f ? 1 : 0;
+    state.counters["game_us_per_frame"] = gameSeconds / frames * 1e6;
+    state.counters["box2d_us_per_frame"] = rawSeconds / frames * 1e6;
+    state.counters["game_over_box2d"] = gameSeconds / rawSeconds;
+    state.counters["still_standing"] = standing;
+    qm::endSession();
+}
+BENCHMARK(BM_StandingStickmenGameLoopVersusBox2D)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
