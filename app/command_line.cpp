@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_command.h"
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/window_app.h"
@@ -40,7 +41,8 @@ int runHeadless(const ScenarioRun& run) {
 
 int runCommandLine(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "file") return usage("file commands are not available yet");
+    if (!args.empty() && args[0] == "file")
+        return runFileCommand(std::vector<std::string>(args.begin() + 1, args.end()));
 
     bool headless = false;
     ScenarioRun run;
