@@ -90,15 +90,19 @@ void SpawnPanel::onUpdate() {
 
 void SpawnPanel::place() {
     const std::string path = _selectedTemplate.path;
-    if (!eng::Templates::exists(path)) {
-        _selectedTemplate = {};
-        return;
+    bool placed = false;
+    if (eng::Templates::exists(path)) {
+        try {
+            SpawnWithStamp(path, Input::WorldPosition().xy());
+            placed = true;
+        } catch (const std::exception& e) {
+            eng::logWarning("cannot place \"" + path + "\": " + e.what());
+        }
     }
-    try {
-        SpawnWithStamp(path, Input::WorldPosition().xy());
-    } catch (const std::exception& e) {
-        eng::logWarning("cannot place \"" + path + "\": " + e.what());
+    // A template that went away counts as none chosen.
+    if (!placed) {
         _selectedTemplate = {};
+        hideHints();
         return;
     }
     if (IsWheel(path))
