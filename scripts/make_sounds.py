@@ -293,6 +293,41 @@ def bell_note(freq, rate):
     return out
 
 
+def bone_break(rng):
+    # A dry snap: a few splintering clicks in quick succession over a short,
+    # woody knock of the limb itself.
+    seconds = 0.35
+    out = silence(seconds)
+    at = 0
+    for _ in range(rng.randint(3, 5)):
+        click = envelope(biquad(noise(0.03, rng), "band", rng.uniform(2500, 4200), q=1.2), 0.003)
+        mix_into(out, click, at, rng.uniform(0.6, 1.0))
+        at += int(rng.uniform(0.004, 0.012) * EFFECT_RATE)
+    knock = decaying_sine(rng.uniform(180, 240), 0.035, seconds, glide_to=120)
+    body = envelope(biquad(noise(seconds, rng), "low", 900), 0.025)
+    out = [x + 0.7 * k + 0.5 * b for x, k, b in zip(out, knock, body)]
+    return fade_edges(normalise(soft_clip(out, 1.8), 0.9), fade_out=0.03)
+
+
+def limb_tear(rng):
+    # Flesh giving way: a wet, fluttering rip that slides down in pitch, and
+    # a heavy thump as the limb comes loose.
+    seconds = 0.6
+    n = int(seconds * EFFECT_RATE)
+    rip = biquad(noise(seconds, rng), "band", 1400, q=0.9)
+    flutter = rng.uniform(35, 55)
+    wet = []
+    for i, x in enumerate(rip):
+        t = i / EFFECT_RATE
+        gate = 0.55 + 0.45 * math.sin(TAU * flutter * t * (1 - 0.4 * t / seconds))
+        amp = min(1.0, t / 0.02) * math.exp(-t / 0.18)
+        wet.append(x * gate * amp)
+    squelch = biquad(wet, "low", 2400)
+    thump = decaying_sine(rng.uniform(70, 90), 0.08, seconds, glide_to=45)
+    out = [1.4 * w + 0.8 * h for w, h in zip(squelch, thump[:n])]
+    return fade_edges(normalise(soft_clip(out, 1.5), 0.9), fade_out=0.05)
+
+
 SOUNDS = [
     ("UI/Click", ui_click, 1, EFFECT_RATE),
     ("Collisions/Wood{}", wood_knock, 3, EFFECT_RATE),
@@ -302,6 +337,8 @@ SOUNDS = [
     ("Weapons/Shot", gun_shot, 1, EFFECT_RATE),
     ("Weapons/Ricochet{}", ricochet, 3, EFFECT_RATE),
     ("Music/Ambient", ambient_loop, 1, AMBIENT_RATE),
+    ("Gore/BoneBreak{}", bone_break, 3, EFFECT_RATE),
+    ("Gore/LimbTearOff", limb_tear, 1, EFFECT_RATE),
 ]
 
 

@@ -1,5 +1,6 @@
 #include "core/project/project_setup.h"
 
+#include "engine/physics/particle_collisions.h"
 #include "engine/scene/layers.h"
 
 namespace Quillmoor {
@@ -7,6 +8,7 @@ namespace Quillmoor {
 void applyProjectSetup() {
     eng::Layers::define(
         {"Default", "Ignore Raycast", "UI", "Environment", "Garbage", "Water Collide"});
+    eng::usePhysicsForParticleCollisions();
 }
 
 }  // namespace Quillmoor

@@ -2,7 +2,8 @@
 
 namespace Quillmoor {
 
-// Names the project's layers; run once at start-up before any template loads.
+// Names the project's layers and lets particles meet colliders; run once at
+// start-up before any template loads.
 void applyProjectSetup();
 
 // The template of the main scene.

@@ -204,8 +204,9 @@ void Scene::processDestroys() {
     while (!componentDestroyQueue_.empty()) {
         auto queue = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
-        for (Component* c : queue) {
-            if (c->destroyRequested_) continue;
+        for (const Ref<Component>& ref : queue) {
+            Component* c = ref.get();
+            if (!c || c->destroyRequested_) continue;
             GameObject& owner = c->gameObject();
             removeComponentNow(*c);
             std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });

@@ -81,7 +81,8 @@ class Scene {
     std::vector<Component*> pendingLive_;  // started, joining live_ next merge
     std::vector<Component*> awaitingStart_;
     std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
+    // By reference: a component asked for twice, or gone with its object, is skipped.
+    std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<std::pair<Ref<GameObject>, double>> timedDestroys_;
     std::vector<SceneSystem*> systems_;
     std::vector<std::unique_ptr<SceneSystem>> ownedSystems_;

@@ -76,7 +76,7 @@ TEST_F(CatalogueTest, OneModePlacesOnceAndManyModePlacesOnEveryPress) {
             if (r->name == "Box(Clone)") scene().destroy(r);
         if (panel()._isToggle != c.many) click("SpawnPanel/SwitchToggle");
         click("SpawnPanel/Box");
-        for (int i = 0; i < c.presses; ++i) tap({-4.0f + 3 * i, 8});
+        for (int i = 0; i < c.presses; ++i) tap({1.0f + 2 * i, 6});
         EXPECT_EQ(placed("Box"), c.boxes) << (c.many ? "many" : "one");
     }
     eng::GameObject* first = nullptr;

@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/scene/template_ref.h"
+
+namespace eng {
+class ParticleSystem;
+}
+
+namespace Quillmoor {
+
+class BodyPart;
+
+// The emitter of a bleeding wound: it bleeds while its body part has blood
+// left, and falls with the world's gravity.
+class Blood : public eng::Component {
+    QM_COMPONENT(Blood)
+  public:
+    std::vector<eng::TemplateRef> _splats;
+    eng::Ref<eng::ParticleSystem> _particleSystem;
+    eng::Ref<BodyPart> _bodyPart;
+
+    // Re-reads the gravity setting.
+    void UpdateGravity();
+
+    void onCreated() override;
+    void onFirstFrame() override;
+    void onLateUpdate() override;
+};
+
+}  // namespace Quillmoor

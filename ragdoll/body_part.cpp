@@ -1,0 +1,151 @@
+#include "ragdoll/body_part.h"
+
+#include "core/settings/settings.h"
+#include "effects/blood/blood.h"
+#include "engine/animation/curve_field.h"
+#include "engine/audio/audio_fields.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/fields.h"
+#include "ragdoll/stickman.h"
+
+namespace eng {
+
+template <>
+struct FieldCodec<Quillmoor::AngleLimits> {
+    static json save(const Quillmoor::AngleLimits& l, const FieldWriteContext&) {
+        return json::array({l.min, l.max});
+    }
+    static void load(Quillmoor::AngleLimits& l, const json& j, const FieldReadContext&) {
+        float f[2]{};
+        detail::loadFloats<2>(f, j, "a lower and an upper angle");
+        l = {f[0], f[1]};
+    }
+};
+
+}  // namespace eng
+
+namespace Quillmoor {
+
+QM_COMPONENT_TYPE(
+    BodyPart, 0, f("IsJointBusyRotating", &BodyPart::IsJointBusyRotating);
+    f("Stickman", &BodyPart::Stickman);
+    f("RootBodyPartsTransform", &BodyPart::RootBodyPartsTransform);
+    f("AngleOffset", &BodyPart::AngleOffset); f("IsVital", &BodyPart::IsVital);
+    f("SetNewLimitsOnBreak", &BodyPart::SetNewLimitsOnBreak);
+    f("HasForcedInfluence", &BodyPart::HasForcedInfluence);
+    f("ForcedInfluence", &BodyPart::ForcedInfluence); f("Influence", &BodyPart::Influence);
+    f("_losingInfluenceTime", &BodyPart::_losingInfluenceTime);
+    f("_losingInfluenceTimer", &BodyPart::_losingInfluenceTimer);
+    f("_losingInfluenceCurve", &BodyPart::_losingInfluenceCurve);
+    f("_reference", &BodyPart::_reference);
+    f("_rotateToEmptyPoseReference", &BodyPart::_rotateToEmptyPoseReference);
+    f("CopyPoseReferenceRotation", &BodyPart::CopyPoseReferenceRotation);
+    f("IsBroken", &BodyPart::IsBroken); f("IsBreakable", &BodyPart::IsBreakable);
+    f("_boneAngleFault", &BodyPart::_boneAngleFault);
+    f("_boneBreakSounds", &BodyPart::_boneBreakSounds); f("IsTornOff", &BodyPart::IsTornOff);
+    f("DisconnectedFromHead", &BodyPart::DisconnectedFromHead);
+    f("_tearOffLimit", &BodyPart::_tearOffLimit);
+    f("_tearOffLimitOverrideMultiplier", &BodyPart::_tearOffLimitOverrideMultiplier);
+    f("_limbTearOffSound", &BodyPart::_limbTearOffSound);
+    f("_jointBreakerToTearOffOnTearOff", &BodyPart::_jointBreakerToTearOffOnTearOff);
+    f("_rotationCopycatsToDisableOnTearOff", &BodyPart::_rotationCopycatsToDisableOnTearOff);
+    f("_bodyPartsToMoveOutsideOfParentOnPressureDestroy",
+      &BodyPart::_bodyPartsToMoveOutsideOfParentOnPressureDestroy);
+    f("_connectedBodyParts", &BodyPart::_connectedBodyParts);
+    f("ReferenceAngle", &BodyPart::ReferenceAngle); f("Lerp", &BodyPart::Lerp);
+    f("_initialAmountOfBlood", &BodyPart::_initialAmountOfBlood); f("_blood", &BodyPart::_blood);
+    f("RigidBody", &BodyPart::RigidBody); f("_hingeJoint", &BodyPart::_hingeJoint);
+    f("_jointAnchorPoint", &BodyPart::_jointAnchorPoint);
+    f("_initialLimits", &BodyPart::_initialLimits);
+    f("MovePositionToReference", &BodyPart::MovePositionToReference);
+    f("OpenWounds", &BodyPart::OpenWounds);
+    f("_initialTearOffLimit", &BodyPart::_initialTearOffLimit);
+    f("InitialLossyScale", &BodyPart::InitialLossyScale));
+
+namespace {
+
+float sqrLength(eng::Vec3 v) {
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
+
+}  // namespace
+
+void BodyPart::onCreated() {
+    RigidBody = getComponent<eng::RigidBody>();
+    _hingeJoint = getComponent<eng::HingeJoint>();
+    Stickman = gameObject().getComponentInParent<Quillmoor::Stickman>();
+}
+
+void BodyPart::onFirstFrame() {
+    if (Quillmoor::Stickman* owner = Stickman.get())
+        _connectedBodyParts = owner->ConnectedBodyParts;
+    _tearOffLimit = Settings::Limit(Settings::MinForceNeededToTearOffBodyPart, 100000) *
+                    _tearOffLimitOverrideMultiplier;
+    if (eng::HingeJoint* joint = _hingeJoint.get()) {
+        _jointAnchorPoint = joint->anchor();
+        _initialLimits = {joint->lowerAngle(), joint->upperAngle()};
+    }
+    _losingInfluenceTime = _losingInfluenceTimer = Settings::BodyPartMovementDurationAfterTearOff;
+    if (eng::HingeJoint* joint = _hingeJoint.get())
+        joint->setBreakForce(Settings::Violence.on() ? _tearOffLimit : eng::kInfinity);
+    _initialTearOffLimit = _tearOffLimit;
+    InitialLossyScale = sqrLength(transform().lossyScale());
+}
+
+void BodyPart::onUpdate() {
+    eng::RigidBody* body = RigidBody.get();
+    if (!body || !body->simulated()) return;
+    followScaleWithTearOffLimit();
+    // A wound whose effect went with the object it stuck in has closed.
+    std::erase_if(OpenWounds, [](const eng::Ref<Blood>& wound) { return !wound; });
+    if (!OpenWounds.empty())
+        LoseBlood(Settings::BloodLossPerSecondFromOpenWound *
+                  static_cast<float>(OpenWounds.size()));
+    if (!IsTornOff) checkBone();
+    if (!IsJointBusyRotating) refreshBreakForce();
+    // Pose following (influence and the rotation target) comes after the damage steps.
+}
+
+// A part grown to twice its size holds on as much harder as its squared scale grew.
+void BodyPart::followScaleWithTearOffLimit() {
+    if (InitialLossyScale <= 0) return;
+    _tearOffLimit =
+        _initialTearOffLimit * (sqrLength(transform().lossyScale()) / InitialLossyScale);
+}
+
+void BodyPart::checkBone() {
+    eng::HingeJoint* joint = _hingeJoint.get();
+    if (!joint) return;
+    float angle = joint->jointAngle();
+    float lower = joint->lowerAngle(), upper = joint->upperAngle();
+    if (IsJointBusyRotating) {
+        if (angle <= lower || angle >= upper) return;
+        if (eng::RigidBody* body = RigidBody.get()) body->setAngularVelocity(0);
+        IsJointBusyRotating = false;
+    }
+    if (IsBroken || !IsBreakable || !joint->useLimits()) return;
+    if (angle < lower - _boneAngleFault || angle > upper + _boneAngleFault) Break();
+}
+
+void BodyPart::refreshBreakForce() {
+    eng::HingeJoint* joint = _hingeJoint.get();
+    if (!joint) return;
+    bool unbreakable = !Settings::Violence.on() || characterGuardsThisPart();
+    joint->setBreakForce(unbreakable ? eng::kInfinity : _tearOffLimit);
+}
+
+void BodyPart::onJointBreak(eng::Joint& joint) {
+    if (&joint == _hingeJoint.get()) TearOff(false);
+}
+
+bool BodyPart::characterGuardsThisPart() const {
+    Quillmoor::Stickman* owner = Stickman.get();
+    return owner && owner->IsImmortal && !DisconnectedFromHead;
+}
+
+bool BodyPart::damageAllowed() const {
+    return Settings::Violence.on() && !characterGuardsThisPart();
+}
+
+}  // namespace Quillmoor

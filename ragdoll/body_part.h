@@ -1,0 +1,105 @@
+#pragma once
+#include <vector>
+
+#include "engine/animation/animation_curve.h"
+#include "engine/math/vec.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "ragdoll/angle_limits.h"
+
+namespace eng {
+class AudioClip;
+class HingeJoint;
+class RigidBody;
+class Transform;
+}  // namespace eng
+
+namespace Quillmoor {
+
+class Blood;
+class Stickman;
+
+// One rigid segment of a stickman: its hinge to the neighbour, its share of
+// the character's blood, its wounds, and the damage done to it.
+class BodyPart : public eng::Component {
+    QM_COMPONENT(BodyPart)
+  public:
+    bool IsJointBusyRotating = false;
+    eng::Ref<Quillmoor::Stickman> Stickman;
+    eng::Ref<eng::GameObject> RootBodyPartsTransform;
+    float AngleOffset = 0;
+    bool IsVital = false;
+    bool SetNewLimitsOnBreak = false;
+    bool HasForcedInfluence = false;
+    float ForcedInfluence = 0;
+    float Influence = 1;
+    float _losingInfluenceTime = 0;
+    float _losingInfluenceTimer = 0;
+    eng::AnimationCurve _losingInfluenceCurve;
+    eng::Ref<eng::GameObject> _reference;
+    bool _rotateToEmptyPoseReference = true;
+    bool CopyPoseReferenceRotation = true;
+    bool IsBroken = false;
+    bool IsBreakable = false;
+    float _boneAngleFault = 45;
+    std::vector<const eng::AudioClip*> _boneBreakSounds;
+    bool IsTornOff = false;
+    bool DisconnectedFromHead = false;
+    float _tearOffLimit = 30000;
+    float _tearOffLimitOverrideMultiplier = 1;
+    const eng::AudioClip* _limbTearOffSound = nullptr;
+    eng::Ref<BodyPart> _jointBreakerToTearOffOnTearOff;
+    std::vector<eng::Ref<BodyPart>> _rotationCopycatsToDisableOnTearOff;
+    std::vector<eng::Ref<eng::GameObject>> _bodyPartsToMoveOutsideOfParentOnPressureDestroy;
+    std::vector<eng::Ref<BodyPart>> _connectedBodyParts;
+    float ReferenceAngle = 0;
+    float Lerp = 0;
+    float _initialAmountOfBlood = 0;
+    float _blood = 0;
+    eng::Ref<eng::RigidBody> RigidBody;
+    eng::Ref<eng::HingeJoint> _hingeJoint;
+    eng::Vec2 _jointAnchorPoint;
+    AngleLimits _initialLimits;
+    bool MovePositionToReference = false;
+    std::vector<eng::Ref<Blood>> OpenWounds;
+    float _initialTearOffLimit = 0;
+    float InitialLossyScale = 0;
+
+    // Damage. Each does nothing with violence off, or while the character is
+    // immortal and this part still belongs to it.
+    void Hit(int level, eng::Vec2 point);
+    void AddOpenWound(eng::Transform& parent, eng::Vec2 point);
+    void CloseOpenWound();
+    void CloseAllOpenWounds();
+    void Break();
+    void TearOff(bool byPressure);
+    // Drains a per-second rate for one frame from the parts this one bleeds;
+    // returns the blood left in them.
+    float LoseBlood(float amount);
+    void PlayBoneBreakSound(bool reverse);
+
+    // Joint upkeep for flips, repairs and held items.
+    void FlipJoint();
+    void PreventBreakingWhileJointIsBusy();
+    void MakeChildrenEscapeFromPressureDestroy();
+    void UpdateConnectedToThisBodyPartBodyParts();
+
+    void onCreated() override;
+    void onFirstFrame() override;
+    void onUpdate() override;
+    void onJointBreak(eng::Joint& joint) override;
+
+  private:
+    bool damageAllowed() const;
+    bool characterGuardsThisPart() const;
+    void followScaleWithTearOffLimit();
+    void checkBone();
+    void refreshBreakForce();
+    void leaveCharacter(BodyPart& part);
+    void woundBothSidesOfTheTear();
+    void detachFromBody();
+    void dieIfVital();
+    void spawnBloodBurst(eng::Vec2 point, eng::Transform* parent);
+};
+
+}  // namespace Quillmoor

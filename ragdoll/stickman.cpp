@@ -1,0 +1,190 @@
+#include "ragdoll/stickman.h"
+
+#include "core/services/ignore_collision_between_children.h"
+#include "core/settings/settings.h"
+#include "engine/animation/curve_field.h"
+#include "engine/audio/audio_fields.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layers.h"
+#include "engine/time/time.h"
+#include "ragdoll/body_part.h"
+#include "ragdoll/grabber_view.h"
+
+namespace eng {
+
+template <>
+struct FieldCodec<Quillmoor::PoseProperty> {
+    static json save(const Quillmoor::PoseProperty& p, const FieldWriteContext& ctx) {
+        return {{"Transform", FieldCodec<Ref<GameObject>>::save(p.Transform, ctx)},
+                {"LocalX", p.LocalX},
+                {"LocalY", p.LocalY},
+                {"LocalRotationZ", p.LocalRotationZ}};
+    }
+    static void load(Quillmoor::PoseProperty& p, const json& j, const FieldReadContext& ctx) {
+        if (!j.is_object()) detail::fieldTypeError("a pose transform's rest values", j);
+        if (j.contains("Transform"))
+            FieldCodec<Ref<GameObject>>::load(p.Transform, j["Transform"], ctx);
+        p.LocalX = j.value("LocalX", 0.0f);
+        p.LocalY = j.value("LocalY", 0.0f);
+        p.LocalRotationZ = j.value("LocalRotationZ", 0.0f);
+    }
+};
+
+}  // namespace eng
+
+namespace Quillmoor {
+
+QM_COMPONENT_TYPE(
+    Stickman, 0, f("IsImmortal", &Stickman::IsImmortal); f("IsDead", &Stickman::IsDead);
+    f("IsGrabbedByTool", &Stickman::IsGrabbedByTool);
+    f("StickmansGrabbedBy", &Stickman::StickmansGrabbedBy);
+    f("IsTurnedToLeft", &Stickman::IsTurnedToLeft);
+    f("IsDrivingVehicle", &Stickman::IsDrivingVehicle); f("HasEmptyPose", &Stickman::HasEmptyPose);
+    f("_turnOnStart", &Stickman::_turnOnStart); f("OriginalScale", &Stickman::OriginalScale);
+    f("AllBodyParts", &Stickman::AllBodyParts);
+    f("ConnectedBodyParts", &Stickman::ConnectedBodyParts);
+    f("BackArmParts", &Stickman::BackArmParts); f("FrontArmParts", &Stickman::FrontArmParts);
+    f("BackLegParts", &Stickman::BackLegParts); f("FrontLegParts", &Stickman::FrontLegParts);
+    f("_hipsJointBreaker", &Stickman::_hipsJointBreaker);
+    f("_navelJointBreaker", &Stickman::_navelJointBreaker);
+    f("_chestJointBreaker", &Stickman::_chestJointBreaker);
+    f("HipsRigidbody", &Stickman::HipsRigidbody); f("Head", &Stickman::Head);
+    f("Eye", &Stickman::Eye);
+    f("_ignoreCollisionBetweenChildren", &Stickman::_ignoreCollisionBetweenChildren);
+    f("_initialAmountOfBlood", &Stickman::_initialAmountOfBlood);
+    f("CurrentBlood", &Stickman::CurrentBlood);
+    f("_bleedingTemplate", &Stickman::_bleedingTemplate);
+    f("_bloodBurstTemplate", &Stickman::_bloodBurstTemplate);
+    f("HandheldTargetJointMaxForce", &Stickman::HandheldTargetJointMaxForce);
+    f("HandheldTargetJointFrequency", &Stickman::HandheldTargetJointFrequency);
+    f("HandheldTargetJointDampingRatio", &Stickman::HandheldTargetJointDampingRatio);
+    f("ThrowingHandheldTargetJointMaxForce", &Stickman::ThrowingHandheldTargetJointMaxForce);
+    f("ThrowingHandheldTargetJointFrequency", &Stickman::ThrowingHandheldTargetJointFrequency);
+    f("ThrowingHandheldTargetJointDampingRatio",
+      &Stickman::ThrowingHandheldTargetJointDampingRatio);
+    f("OneHandedDistanceFromShoulder", &Stickman::OneHandedDistanceFromShoulder);
+    f("TwoHandedDistanceFromShoulder", &Stickman::TwoHandedDistanceFromShoulder);
+    f("AimingSpeed", &Stickman::AimingSpeed);
+    f("HandheldRotationSpeedWhenAiming", &Stickman::HandheldRotationSpeedWhenAiming);
+    f("ThrowingSpeed", &Stickman::ThrowingSpeed); f("ThrowSound", &Stickman::ThrowSound);
+    f("_pose", &Stickman::_pose); f("PoseInfluence", &Stickman::PoseInfluence);
+    f("_influenceChangeSpeed", &Stickman::_influenceChangeSpeed);
+    f("_rotationTowardsPoseCurve", &Stickman::_rotationTowardsPoseCurve);
+    f("_rotationTowardsPoseProgress", &Stickman::_rotationTowardsPoseProgress);
+    f("_poseProgressIncreaseMultiplier", &Stickman::_poseProgressIncreaseMultiplier);
+    f("_poseProgressDecreaseMultiplier", &Stickman::_poseProgressDecreaseMultiplier);
+    f.property("_stabilizerLayerMask", &Stickman::stabilizerLayers, &Stickman::setStabilizerLayers);
+    f("_stabilizerRayDistance", &Stickman::_stabilizerRayDistance);
+    f("OriginalRayDistance", &Stickman::OriginalRayDistance);
+    f("_surfaceAngleLimit", &Stickman::_surfaceAngleLimit);
+    f("_poseRotationSpeed", &Stickman::_poseRotationSpeed);
+    f("RotatePoseToSurface", &Stickman::RotatePoseToSurface);
+    f("RotatePoseToHipsOrNonTornOffPart", &Stickman::RotatePoseToHipsOrNonTornOffPart);
+    f("PoseMovesAndRotatesWithBody", &Stickman::PoseMovesAndRotatesWithBody);
+    f("_defaultPoseProperties", &Stickman::_defaultPoseProperties); f("IKs", &Stickman::IKs);
+    f("_animatorStatesNames", &Stickman::_animatorStatesNames);
+    f("currentStateIndex", &Stickman::currentStateIndex));
+
+std::vector<std::string> Stickman::stabilizerLayers() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < eng::Layers::kMax; ++i)
+        if ((_stabilizerLayerMask >> i) & 1u && !eng::Layers::name(i).empty())
+            names.push_back(eng::Layers::name(i));
+    return names;
+}
+
+void Stickman::setStabilizerLayers(std::vector<std::string> names) {
+    _stabilizerLayerMask = eng::Layers::mask(names);
+}
+
+void Stickman::Die() {
+    if (IsDead) return;
+    IsDead = true;
+    HasDied.raise();
+}
+
+eng::Transform* Stickman::GetTorsoTransformThatIsNotTornOff() const {
+    for (const auto* segment : {&_hipsJointBreaker, &_navelJointBreaker, &_chestJointBreaker})
+        if (BodyPart* part = segment->get(); part && !part->IsTornOff) return &part->transform();
+    return nullptr;
+}
+
+void Stickman::IgnoreCollisionWith(eng::GameObject& other) {
+    if (auto* ignoring = _ignoreCollisionBetweenChildren.get())
+        ignoring->IgnoreCollisionWith(other);
+}
+
+void Stickman::UnIgnoreCollisionWith(eng::GameObject& other) {
+    if (auto* ignoring = _ignoreCollisionBetweenChildren.get())
+        ignoring->UnIgnoreCollisionWith(other);
+}
+
+void Stickman::onFirstFrame() {
+    if (_turnOnStart) Flip();
+    UpdateHasEmptyPose();
+}
+
+void Stickman::onUpdate() {
+    if (IsDead) return;
+    refreshBlood();
+    limpDraggedLimb();
+    placePoseOnTorso();
+}
+
+void Stickman::refreshBlood() {
+    float sum = 0;
+    for (const auto& part : ConnectedBodyParts)
+        if (BodyPart* p = part.get()) sum += p->_blood;
+    CurrentBlood = sum;
+    if (CurrentBlood <= 0 && !IsImmortal) Die();
+}
+
+void Stickman::limpDraggedLimb() {
+    if (!IsGrabbedByTool || !GrabberView::GrabbedObject) return;
+    eng::GameObject* held = GrabberView::GrabbedObject();
+    BodyPart* grabbed = held ? held->getComponent<BodyPart>() : nullptr;
+    if (!grabbed) return;
+    float loss = 10 * _influenceChangeSpeed * eng::Time::deltaTime();
+    for (const auto* limb : {&BackArmParts, &FrontArmParts, &BackLegParts, &FrontLegParts}) {
+        bool holdsGrabbed = false;
+        for (const auto& part : *limb) holdsGrabbed = holdsGrabbed || part.get() == grabbed;
+        if (!holdsGrabbed) continue;
+        for (const auto& part : *limb)
+            if (BodyPart* p = part.get()) p->Influence = eng::clamp01(p->Influence - loss);
+    }
+}
+
+// Steps 4-6 of the frame: the skeleton rides on the torso so the pose is
+// always read relative to where the body is.
+void Stickman::placePoseOnTorso() {
+    eng::GameObject* pose = _pose.get();
+    if (!pose) return;
+    pose->setActive(!IsDead);
+    eng::Transform* torso = GetTorsoTransformThatIsNotTornOff();
+    if (!torso) {
+        pose->setActive(false);
+        return;
+    }
+    if (PoseMovesAndRotatesWithBody) {
+        eng::Vec3 at = torso->position();
+        pose->transform().setPosition(eng::Vec3{at.xy(), pose->transform().position().z});
+        if (RotatePoseToHipsOrNonTornOffPart) pose->transform().setRotation(torso->rotation());
+    }
+    if (RotatePoseToSurface) BalancePoseOnSurface();
+}
+
+// The stabiliser arrives with pose following; until then the skeleton keeps
+// the torso's own angle.
+void Stickman::BalancePoseOnSurface() {}
+
+// Without an animator the character has only the empty pose.
+void Stickman::UpdateHasEmptyPose() {
+    HasEmptyPose = true;
+}
+
+void Stickman::collectAnimatorStates() {
+    _animatorStatesNames = {"Empty"};
+}
+
+}  // namespace Quillmoor

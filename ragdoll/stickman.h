@@ -1,0 +1,129 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/animation/animation_curve.h"
+#include "engine/math/vec.h"
+#include "engine/scene/component.h"
+#include "engine/scene/event.h"
+#include "engine/scene/object.h"
+#include "engine/scene/template_ref.h"
+#include "ragdoll/pose_property.h"
+
+namespace eng {
+class AudioClip;
+class RigidBody;
+class Transform;
+}  // namespace eng
+
+namespace Quillmoor {
+
+class BodyPart;
+class IgnoreCollisionBetweenChildren;
+
+// One ragdoll character: the lists of its body parts, its blood and death,
+// its facing, its collision exemptions, and the character-wide part of every
+// frame. Damage lives in the body parts.
+class Stickman : public eng::Component {
+    QM_COMPONENT(Stickman)
+  public:
+    // Character state.
+    eng::Event HasDied;
+    bool IsImmortal = false;
+    bool IsDead = false;
+    bool IsGrabbedByTool = false;
+    std::vector<eng::Ref<Stickman>> StickmansGrabbedBy;
+    bool IsTurnedToLeft = false;
+    bool IsDrivingVehicle = false;
+    bool HasEmptyPose = true;
+    bool _turnOnStart = false;
+    float OriginalScale = 0;
+
+    // Body part bookkeeping.
+    std::vector<eng::Ref<BodyPart>> AllBodyParts;
+    std::vector<eng::Ref<BodyPart>> ConnectedBodyParts;
+    std::vector<eng::Ref<BodyPart>> BackArmParts, FrontArmParts, BackLegParts, FrontLegParts;
+    eng::Ref<BodyPart> _hipsJointBreaker, _navelJointBreaker, _chestJointBreaker;
+    eng::Ref<eng::RigidBody> HipsRigidbody;
+    eng::Ref<eng::GameObject> Head;
+    eng::Ref<eng::GameObject> Eye;
+    eng::Ref<IgnoreCollisionBetweenChildren> _ignoreCollisionBetweenChildren;
+
+    // Blood.
+    float _initialAmountOfBlood = 0;
+    float CurrentBlood = 0;
+    eng::TemplateRef _bleedingTemplate;
+    eng::TemplateRef _bloodBurstTemplate;
+
+    // Held items.
+    float HandheldTargetJointMaxForce = 200;
+    float HandheldTargetJointFrequency = 10;
+    float HandheldTargetJointDampingRatio = 1;
+    float ThrowingHandheldTargetJointMaxForce = 1000;
+    float ThrowingHandheldTargetJointFrequency = 20;
+    float ThrowingHandheldTargetJointDampingRatio = 0;
+    float OneHandedDistanceFromShoulder = 0.8f;
+    float TwoHandedDistanceFromShoulder = 0.2f;
+    float AimingSpeed = 2;
+    float HandheldRotationSpeedWhenAiming = 0.1f;
+    float ThrowingSpeed = 6;
+    const eng::AudioClip* ThrowSound = nullptr;
+
+    // Pose following.
+    eng::Ref<eng::GameObject> _pose;
+    float PoseInfluence = 0.5f;
+    float _influenceChangeSpeed = 1;
+    eng::AnimationCurve _rotationTowardsPoseCurve;
+    float _rotationTowardsPoseProgress = 0;
+    float _poseProgressIncreaseMultiplier = 10;
+    float _poseProgressDecreaseMultiplier = 10;
+    unsigned _stabilizerLayerMask = 0xFFFFFFFFu;
+    float _stabilizerRayDistance = 1.5f;
+    float OriginalRayDistance = 0;
+    float _surfaceAngleLimit = 35;
+    float _poseRotationSpeed = 10000;
+    bool RotatePoseToSurface = true;
+    bool RotatePoseToHipsOrNonTornOffPart = true;
+    bool PoseMovesAndRotatesWithBody = true;
+    std::vector<PoseProperty> _defaultPoseProperties;
+    std::vector<eng::Ref<eng::GameObject>> IKs;
+    std::vector<std::string> _animatorStatesNames;
+    int currentStateIndex = 0;
+
+    // Marks the character dead and raises HasDied, once.
+    void Die();
+    // Turns the character around; nothing when all three torso segments are gone.
+    void Flip();
+    // Hips, else navel, else chest: the first torso segment still on; none when all are off.
+    eng::Transform* GetTorsoTransformThatIsNotTornOff() const;
+    void IgnoreCollisionWith(eng::GameObject& other);
+    void UnIgnoreCollisionWith(eng::GameObject& other);
+
+    // The stabiliser's layer mask by layer names, as templates give it.
+    std::vector<std::string> stabilizerLayers() const;
+    void setStabilizerLayers(std::vector<std::string> names);
+
+    void onCreated() override;
+    void onFirstFrame() override;
+    void onUpdate() override;
+
+  private:
+    // Assembly, in the order it runs when the character is created.
+    void recordDefaultPose();
+    void collectBodyParts();
+    void shareBloodBySpriteArea();
+    void pickRandomSize();
+    void pivotPelvisAtNavel();
+
+    // Per-frame steps.
+    void refreshBlood();
+    void limpDraggedLimb();
+    void placePoseOnTorso();
+
+    // Pose animation: these are filled in with the animator and the stabiliser.
+    void collectAnimatorStates();
+    void UpdateHasEmptyPose();
+    void BalancePoseOnSurface();
+};
+
+}  // namespace Quillmoor

@@ -1,0 +1,382 @@
+#!/usr/bin/env python3
+"""Writes the stickman template and its body-part sprites from one skeleton.
+
+The skeleton below is the single place where the character's proportions,
+masses, joint ranges and damage settings live; this script turns it into
+assets/templates/Stickman.json (body, pose skeleton, all fields) and the
+capsule sprites under assets/sprites/stickman/. Standard library only; the
+output is the same on every run.
+
+    scripts/make_stickman.py
+
+Conventions of the skeleton:
+- points are in template units with the soles at y = 0, facing +x;
+- a segment runs from its joint with the parent to its far end; its object
+  sits at the segment's middle, its local +y pointing up the standing body;
+- joint ranges are in the engine's sign: positive when the part turns
+  clockwise relative to its parent (a knee bending, a head nodding forward),
+  measured from the straight standing pose with the arms hanging;
+- drawing order: back arm -1100, back leg -900, torso -500, head -470,
+  front leg -400, front arm -100, so an item in the front hand (-250) shows
+  in front of the body and behind the fingers, and one in the back hand
+  (-1350) behind everything.
+"""
+
+import json
+import math
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+SPRITES = ROOT / "assets" / "sprites" / "stickman"
+TEMPLATE = ROOT / "assets" / "templates" / "Stickman.json"
+
+SKIN = "#eef0f4"
+OUTLINE = "#1c2028"
+OUTLINE_WIDTH = 0.018
+BACK_TINT = [0.72, 0.75, 0.81, 1]
+PIXELS_PER_UNIT = 320
+RIM_PIXELS = 3.5  # the clear edge the sprite loader leaves, with rounding to pixels
+HUMAN_INITIAL_BLOOD = 5000  # the settings' default
+NECK_FAULT = 75  # degrees past its limits before a neck breaks (bones: 45)
+BREAK_SOUNDS = ["Gore/BoneBreak1", "Gore/BoneBreak2", "Gore/BoneBreak3"]
+
+
+# --- the skeleton ------------------------------------------------------------
+
+# name, parent, joint point, far point, radius, sprite, mass, joint range,
+# tear-off multiplier, vital, breakable, widen-on-break, the drawing order of
+# its limb (or the trunk) and its own order within it.
+def skeleton():
+    parts = []
+
+    def part(name, parent, joint, far, radius, sprite, mass, limits=None, tear=1.0,
+             vital=False, breakable=False, widen=False, group=0, order=0, shape="capsule"):
+        parts.append(dict(name=name, parent=parent, joint=joint, far=far, radius=radius,
+                          sprite=sprite, mass=mass, limits=limits, tear=tear, vital=vital,
+                          breakable=breakable, widen=widen, group=group,
+                          order=group + order, shape=shape))
+
+    part("Hips", None, (0.0, 0.90), (0.0, 1.06), 0.078, "Hips", 4.5, group=-500)
+    part("Navel", "Hips", (0.0, 1.06), (0.0, 1.22), 0.072, "Navel", 4.0, (-20, 35), tear=2.5,
+         vital=True, group=-500, order=5)
+    part("Chest", "Navel", (0.0, 1.22), (0.0, 1.56), 0.08, "Chest", 6.0, (-20, 30), tear=3.0,
+         vital=True, group=-500, order=10)
+    for side, group, elbow, wrist in (("Back", -1100, (-0.05, 1.2), (-0.065, 0.88)),
+                                      ("Front", -100, (0.045, 1.2), (0.1, 0.895))):
+        part(f"{side} Upper Arm", "Chest", (0.0, 1.52), elbow, 0.048, "UpperArm", 1.8,
+             (-170, 60), breakable=True, group=group)
+        part(f"{side} Forearm", f"{side} Upper Arm", elbow, wrist, 0.046, "Forearm", 1.3,
+             (-145, 3), tear=1.6, breakable=True, widen=True, group=group, order=5)
+        # A round hand shows no twist, so its wrist is not worth breaking.
+        part(f"{side} Hand", f"{side} Forearm", wrist, None, 0.058, "Hand", 0.9, (-60, 60),
+             tear=2.2, group=group, order=10, shape="hand")
+    part("Head", "Chest", (0.0, 1.60), None, 0.148, "Head", 2.5, (-45, 45), tear=1.5, vital=True,
+         breakable=True, widen=True, group=-500, order=30, shape="head")
+    for side, group, hip, knee, ankle in (
+            ("Back", -900, (-0.015, 0.93), (-0.045, 0.51), (-0.065, 0.09)),
+            ("Front", -400, (0.015, 0.93), (0.06, 0.515), (0.045, 0.09))):
+        part(f"{side} Thigh", "Hips", hip, knee, 0.054, "Thigh", 3.2, (-115, 30), tear=1.0,
+             breakable=True, group=group)
+        part(f"{side} Shin", f"{side} Thigh", knee, ankle, 0.05, "Shin", 2.2, (-3, 140),
+             tear=1.6, breakable=True, widen=True, group=group, order=5)
+        part(f"{side} Foot", f"{side} Shin", ankle, None, 0.046, "Foot", 1.0, (-35, 50), tear=2.2,
+             breakable=True, widen=True, group=group, order=10, shape="foot")
+    return parts
+
+
+# Where the parts without a far point sit, relative to their joint.
+HAND_REACH = 0.045
+HEAD_RISE = 0.145
+FOOT_HEEL, FOOT_TOE = -0.04, 0.13
+
+
+# --- geometry ----------------------------------------------------------------
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1])
+
+
+def add(a, b):
+    return (a[0] + b[0], a[1] + b[1])
+
+
+def rotate(v, degrees):
+    c, s = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
+    return (v[0] * c - v[1] * s, v[0] * s + v[1] * c)
+
+
+def r4(x):
+    return round(x + 0.0, 4)
+
+
+def placement(p):
+    """World centre, rotation (degrees) and length of a part's shape."""
+    joint = p["joint"]
+    if p["shape"] == "capsule":
+        far = p["far"]
+        top, bottom = (joint, far) if joint[1] >= far[1] else (far, joint)
+        up = sub(top, bottom)
+        rotation = math.degrees(math.atan2(-up[0], up[1]))
+        centre = ((top[0] + bottom[0]) / 2, (top[1] + bottom[1]) / 2)
+        return centre, rotation, math.hypot(*up)
+    if p["shape"] == "hand":
+        return (joint[0], joint[1] - HAND_REACH), 0.0, 0.0
+    if p["shape"] == "head":
+        return (joint[0] + 0.012, joint[1] + HEAD_RISE), 0.0, 0.0
+    # The foot: a flat capsule from heel to toe, its top at the ankle.
+    centre = (joint[0] + (FOOT_HEEL + FOOT_TOE) / 2, p["radius"])
+    return centre, 0.0, FOOT_TOE - FOOT_HEEL
+
+
+def local(world_point, centre, rotation):
+    return rotate(sub(world_point, centre), -rotation)
+
+
+# --- sprites -----------------------------------------------------------------
+
+
+def shape_of(p, length, grow=0.0, colour=SKIN):
+    r = r4(p["radius"] + grow)
+    if p["shape"] == "capsule":
+        return [{"capsule": [[0, r4(-length / 2)], [0, r4(length / 2)]], "radius": r,
+                 "fill": colour}]
+    if p["shape"] == "foot":
+        return [{"capsule": [[r4(-length / 2), 0], [r4(length / 2), 0]], "radius": r,
+                 "fill": colour}]
+    return [{"circle": [0, 0], "radius": r, "fill": colour}]
+
+
+EYE = {
+    "pixelsPerUnit": PIXELS_PER_UNIT,
+    "shapes": [
+        {"rect": [0.062, 0.03], "size": [0.032, 0.052], "radius": 0.016, "fill": OUTLINE},
+        {"rect": [0.118, 0.03], "size": [0.028, 0.048], "radius": 0.014, "fill": OUTLINE},
+        {"circle": [0.068, 0.042], "radius": 0.006, "fill": "#ffffff"},
+        {"circle": [0.122, 0.041], "radius": 0.005, "fill": "#ffffff"},
+    ],
+}
+
+
+def write_sprites(parts):
+    """A fill and an outline per shape: the outlines of one limb lie under all of
+    its fills, so a limb reads as one line with no seams at its joints."""
+    SPRITES.mkdir(parents=True, exist_ok=True)
+    written = {"Eye": EYE}
+    for p in parts:
+        _, _, length = placement(p)
+        if p["sprite"] in written:
+            continue
+        written[p["sprite"]] = {"pixelsPerUnit": PIXELS_PER_UNIT, "shapes": shape_of(p, length)}
+        written[p["sprite"] + "Outline"] = {
+            "pixelsPerUnit": PIXELS_PER_UNIT,
+            "shapes": shape_of(p, length, OUTLINE_WIDTH, OUTLINE)}
+    for name, drawing in written.items():
+        (SPRITES / f"{name}.json").write_text(dumps(drawing) + "\n")
+
+
+# --- writing -------------------------------------------------------------------
+
+
+def dumps(value, indent=0):
+    """JSON with short lists and objects kept on one line, the rest indented."""
+    flat = json.dumps(value)
+    if not isinstance(value, (list, dict)) or len(flat) + indent <= 96:
+        return flat
+    pad, inner = " " * indent, " " * (indent + 2)
+    if isinstance(value, list):
+        items = [inner + dumps(v, indent + 2) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    items = [inner + json.dumps(k) + ": " + dumps(v, indent + 2) for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+
+
+# --- the template ------------------------------------------------------------
+
+
+def pose_path(parts, name):
+    chain = []
+    by_name = {p["name"]: p for p in parts}
+    while name:
+        chain.append(name)
+        name = by_name[name]["parent"]
+    return "~/Pose/" + "/".join(reversed(chain))
+
+
+def body_path(parts, name):
+    return pose_path(parts, name).replace("~/Pose/", "~/")
+
+
+def subtree(parts, name):
+    out = []
+    for p in parts:
+        if p["parent"] == name:
+            out.append(p["name"])
+            out.extend(subtree(parts, p["name"]))
+    return out
+
+
+def body_part_fields(parts, p):
+    fields = {
+        "RootBodyPartsTransform": "~",
+        "IsVital": p["vital"],
+        "IsBreakable": p["breakable"],
+        "SetNewLimitsOnBreak": p["widen"],
+        "_reference": pose_path(parts, p["name"]),
+        "_losingInfluenceCurve": [[0, 0], [1, 1]],
+        "_tearOffLimitOverrideMultiplier": p["tear"],
+        "_limbTearOffSound": "Gore/LimbTearOff",
+        "_rotationCopycatsToDisableOnTearOff": [body_path(parts, n)
+                                                for n in subtree(parts, p["name"])],
+        "_bodyPartsToMoveOutsideOfParentOnPressureDestroy": [
+            body_path(parts, c["name"]) for c in parts if c["parent"] == p["name"]],
+    }
+    if p["breakable"]:
+        fields["_boneBreakSounds"] = BREAK_SOUNDS
+    if p["shape"] == "head":
+        # A whipping head must not snap the neck on every hard throw.
+        fields["_boneAngleFault"] = NECK_FAULT
+    if p["name"] == "Hips":
+        # The hips has no joint of its own: tearing it off takes the navel's.
+        fields["_jointBreakerToTearOffOnTearOff"] = "~/Hips/Navel"
+    return fields
+
+
+def collider(p, length):
+    common = {"friction": 0.6}
+    if p["shape"] == "capsule":
+        return {"type": "CapsuleCollider",
+                "fields": dict(common, size=[r4(2 * p["radius"]), r4(length + 2 * p["radius"])])}
+    if p["shape"] == "foot":
+        return {"type": "CapsuleCollider",
+                "fields": dict(common, size=[r4(length + 2 * p["radius"]), r4(2 * p["radius"])],
+                               direction="Horizontal")}
+    return {"type": "CircleCollider", "fields": dict(common, radius=p["radius"])}
+
+
+def hinge(p, centre, rotation, length):
+    anchor = local(p["joint"], centre, rotation)
+    parent = [q for q in PARTS if q["name"] == p["parent"]][0]
+    _, parent_rotation, _ = placement(parent)
+    rest = rotation - parent_rotation  # the part's turn against its parent, CCW
+    lower, upper = p["limits"]
+    # Ranges are given from the straight pose; the joint counts from the template's.
+    return {"type": "HingeJoint",
+            "fields": {"connectedBody": "..", "anchor": [r4(anchor[0]), r4(anchor[1])],
+                       "useLimits": True, "lowerAngle": r4(lower + rest),
+                       "upperAngle": r4(upper + rest)}}
+
+
+def node_for(p, parent_world):
+    centre, rotation, length = placement(p)
+    parent_centre, parent_rotation = parent_world
+    position = local(centre, parent_centre, parent_rotation)
+    components = [
+        {"type": "RigidBody", "fields": {"mass": p["mass"], "angularDrag": 0.5}},
+        collider(p, length),
+        {"type": "PhysicsProperties", "fields": {"MaterialProperties": "Flesh"}},
+        {"type": "SoundOnCollision"},
+        {"type": "SpriteRenderer",
+         "fields": dict({"sprite": "stickman/" + p["sprite"], "sortingOrder": p["order"]},
+                        **({"color": BACK_TINT} if p["name"].startswith("Back") else {}))},
+    ]
+    if p["parent"]:
+        components.append(hinge(p, centre, rotation, length))
+    components.append({"type": "BodyPart", "fields": body_part_fields(PARTS, p)})
+    node = {"name": p["name"], "tag": "Stickman",
+            "position": [r4(position[0]), r4(position[1])],
+            "rotation": r4(rotation - parent_rotation), "components": components}
+    children = [node_for(c, (centre, rotation)) for c in PARTS if c["parent"] == p["name"]]
+    children.insert(0, {"name": "Outline", "components": [{"type": "SpriteRenderer", "fields": dict(
+        {"sprite": "stickman/" + p["sprite"] + "Outline", "sortingOrder": p["group"] - 20},
+        **({"color": BACK_TINT} if p["name"].startswith("Back") else {}))}]})
+    if p["shape"] == "head":
+        children.insert(0, {"name": "Eye", "components": [{"type": "SpriteRenderer", "fields": {
+            "sprite": "stickman/Eye", "sortingOrder": p["order"] + 1}}]})
+    if children:
+        node["children"] = children
+    return node
+
+
+def pose_node_for(p, parent_world):
+    centre, rotation, _ = placement(p)
+    parent_centre, parent_rotation = parent_world
+    position = local(centre, parent_centre, parent_rotation)
+    node = {"name": p["name"], "position": [r4(position[0]), r4(position[1])],
+            "rotation": r4(rotation - parent_rotation)}
+    children = [pose_node_for(c, (centre, rotation)) for c in PARTS if c["parent"] == p["name"]]
+    if children:
+        node["children"] = children
+    return node
+
+
+def limb(side, kind):
+    names = {"Arm": ["Upper Arm", "Forearm", "Hand"], "Leg": ["Thigh", "Shin", "Foot"]}[kind]
+    return [body_path(PARTS, f"{side} {n}") for n in names]
+
+
+def template():
+    hips = PARTS[0]
+    hips_centre, _, _ = placement(hips)
+    stickman = {
+        "Head": "~/Hips/Navel/Chest/Head",
+        "Eye": "~/Hips/Navel/Chest/Head/Eye",
+        "_hipsJointBreaker": "~/Hips",
+        "_navelJointBreaker": "~/Hips/Navel",
+        "_chestJointBreaker": "~/Hips/Navel/Chest",
+        "HipsRigidbody": "~/Hips",
+        "BackArmParts": limb("Back", "Arm"),
+        "FrontArmParts": limb("Front", "Arm"),
+        "BackLegParts": limb("Back", "Leg"),
+        "FrontLegParts": limb("Front", "Leg"),
+        "_bleedingTemplate": "Effects/Bleeding",
+        "_bloodBurstTemplate": "Effects/BloodBurst",
+        "_pose": "~/Pose",
+        "_rotationTowardsPoseCurve": [[0, 0], [1, 1]],
+        "_stabilizerLayerMask": ["Default", "Environment"],
+    }
+    pose_hips = pose_node_for(hips, ((0, 0), 0))
+    pose_hips["position"] = [0, 0]
+    return {
+        "name": "Stickman",
+        "position": [0, 0.02],
+        "components": [
+            {"type": "Stickman", "fields": stickman},
+            {"type": "IgnoreCollisionBetweenChildren"},
+            {"type": "SortingGroup"},
+        ],
+        "children": [
+            {"name": "Pose", "position": [r4(hips_centre[0]), r4(hips_centre[1])],
+             "children": [pose_hips]},
+            node_for(hips, ((0, 0), 0)),
+        ],
+    }
+
+
+PARTS = skeleton()
+
+
+def blood_estimate():
+    """The blood the character gets at template scale: each part's share follows
+    the world box of its fill sprite, rim pixels included."""
+    rim = 2 * RIM_PIXELS / PIXELS_PER_UNIT
+    total = 0.0
+    for p in PARTS:
+        _, rotation, length = placement(p)
+        d = 2 * p["radius"]
+        w, h = {"capsule": (d, length + d), "foot": (length + d, d)}.get(p["shape"], (d, d))
+        w, h = w + rim, h + rim
+        c, s = abs(math.cos(math.radians(rotation))), abs(math.sin(math.radians(rotation)))
+        total += (w * c + h * s) * (w * s + h * c)
+    return HUMAN_INITIAL_BLOOD * 16 * total / len(PARTS)
+
+
+def main():
+    write_sprites(PARTS)
+    TEMPLATE.write_text(dumps(template()) + "\n")
+    print(f"{TEMPLATE.relative_to(ROOT)}: {len(PARTS)} body parts, "
+          f"{sum(p['mass'] for p in PARTS):.1f} mass, about {blood_estimate():.0f} blood")
+
+
+if __name__ == "__main__":
+    main()

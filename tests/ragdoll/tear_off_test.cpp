@@ -1,0 +1,157 @@
+#include "effects/blood/blood.h"
+#include "tests/ragdoll/stickman_fixture.h"
+
+namespace ragdoll_test {
+using namespace Quillmoor;
+
+class TearOffTest : public StickmanTest {
+  protected:
+    Stickman& restingStickman() {
+        Stickman& s = spawn();
+        seconds(4);
+        return s;
+    }
+    // Flicks the pointer from a part to a point `reach` away and holds it
+    // there for up to `limit` seconds; true when something tore.
+    bool yank(BodyPart& p, eng::Vec2 reach, float limit = 1) {
+        Stickman& s = *p.Stickman;
+        std::size_t parts = s.ConnectedBodyParts.size();
+        pull(p, p.transform().position().xy() + reach);
+        for (int i = 0; i < std::lround(limit / kFrame); ++i) {
+            frames(1);
+            if (s.ConnectedBodyParts.size() != parts) return true;
+        }
+        return false;
+    }
+    // The part of a limb nearest the body that was torn off.
+    BodyPart* tornPart(const std::vector<eng::Ref<BodyPart>>& limb) {
+        for (const auto& p : limb)
+            if (p->IsTornOff) return p.get();
+        return nullptr;
+    }
+};
+
+TEST_F(TearOffTest, AYankedLegTearsOffAndBothSidesOfTheTearBleed) {
+    Stickman& s = restingStickman();
+    ASSERT_TRUE(yank(part("Front Foot"), {10, 4}));
+    BodyPart* torn = tornPart(s.FrontLegParts);
+    ASSERT_NE(torn, nullptr);
+    // The torn part and everything below it leave the body; what is above stays.
+    BodyPart* stump = &part("Hips");
+    bool below = false;
+    for (const auto& p : s.FrontLegParts) {
+        if (p.get() == torn) below = true;
+        if (!below) stump = p.get();
+        EXPECT_EQ(p->DisconnectedFromHead, below) << p->gameObject().name;
+        EXPECT_EQ(connected(s, *p), !below) << p->gameObject().name;
+    }
+    EXPECT_EQ(torn->transform().parent(), nullptr) << "the piece is loose in the scene";
+    EXPECT_EQ(part("Front Foot").transform().root()->gameObject().name,
+              part("Front Foot").IsTornOff ? "Front Foot" : torn->gameObject().name);
+    EXPECT_FALSE(torn->_hingeJoint) << "the broken joint is gone";
+    EXPECT_EQ(torn->OpenWounds.size(), 1u);
+    EXPECT_EQ(stump->OpenWounds.size(), 1u) << stump->gameObject().name << " bleeds too";
+    EXPECT_FALSE(s.IsDead) << "a leg is not vital";
+    // Each part now drains only the piece it is in.
+    for (const auto& p : s.AllBodyParts)
+        for (const auto& drained : p->_connectedBodyParts)
+            EXPECT_EQ(drained->transform().root(), p->transform().root()) << p->gameObject().name;
+    EXPECT_EQ(part("Hips")._connectedBodyParts.size(), s.ConnectedBodyParts.size());
+
+    seconds(2);
+    EXPECT_GT(distance(torn->transform().position().xy(), stump->transform().position().xy()), 1)
+        << "nothing holds the piece to the body";
+}
+
+// The shoulder's wound lands on the chest, which is vital.
+TEST_F(TearOffTest, AnArmTornOffKillsThroughTheWoundInTheChest) {
+    Stickman& s = restingStickman();
+    ASSERT_TRUE(yank(part("Back Hand"), {-12.5f, 6.5f}));
+    EXPECT_TRUE(part("Back Upper Arm").IsTornOff);
+    EXPECT_EQ(part("Chest").OpenWounds.size(), 1u);
+    EXPECT_TRUE(s.IsDead);
+}
+
+TEST_F(TearOffTest, ASeveredPieceBleedsTenTimesFasterSharedOverItsParts) {
+    Stickman& s = restingStickman();
+    BodyPart& upperArm = part("Front Upper Arm");
+    upperArm.TearOff(false);
+    ASSERT_EQ(upperArm.OpenWounds.size(), 1u);
+    std::vector<float> piece, body;
+    for (const auto& p : s.FrontArmParts) piece.push_back(p->_blood);
+    BodyPart& chest = part("Chest");
+    float chestBefore = chest._blood;
+    seconds(1);
+    for (std::size_t i = 0; i < piece.size(); ++i)
+        EXPECT_NEAR(piece[i] - s.FrontArmParts[i]->_blood, 25, 0.01f)
+            << s.FrontArmParts[i]->gameObject().name;
+    EXPECT_NEAR(chestBefore - chest._blood, 2.5f, 0.01f) << "the body bleeds at the usual rate";
+}
+
+TEST_F(TearOffTest, WithViolenceOffNoForceTearsALimb) {
+    Settings::Violence = 0;
+    Stickman& s = restingStickman();
+    EXPECT_FALSE(yank(part("Front Hand"), {-25, 12}, 2));
+    EXPECT_EQ(s.ConnectedBodyParts.size(), 16u);
+    for (const auto& p : s.AllBodyParts) {
+        EXPECT_FALSE(p->IsTornOff) << p->gameObject().name;
+        if (p->_hingeJoint) {
+            EXPECT_EQ(p->_hingeJoint->breakForce(), eng::kInfinity);
+        }
+    }
+}
+
+TEST_F(TearOffTest, TheTearOffLimitGrowsWithTheSquaredScale) {
+    Stickman& s = spawn();
+    s.transform().setLocalScale({1, 1, 1});  // before the parts' first frame
+    frames(1);
+    BodyPart& shin = part("Back Shin");
+    const float first = shin._tearOffLimit;
+    EXPECT_EQ(first,
+              Settings::MinForceNeededToTearOffBodyPart * shin._tearOffLimitOverrideMultiplier);
+    EXPECT_GT(shin._tearOffLimitOverrideMultiplier, 1) << "a shin holds on harder than a thigh";
+    EXPECT_EQ(shin.InitialLossyScale, 3);
+    s.transform().setLocalScale({2, 2, 1});
+    frames(1);
+    EXPECT_NEAR(shin._tearOffLimit, first * (4 + 4 + 1) / 3, 1e-2f);
+    EXPECT_NEAR(joint(shin).breakForce(), shin._tearOffLimit, 1e-2f);
+
+    Settings::MinForceNeededToTearOffBodyPart = 100000;  // at the threshold: unlimited
+    Stickman& other = spawn({3, 0.02f});
+    frames(1);
+    for (const auto& p : other.AllBodyParts)
+        EXPECT_EQ(p->_tearOffLimit, eng::kInfinity) << p->gameObject().name;
+}
+
+TEST_F(TearOffTest, TearingOffTheHipsTakesTheNavelAndKills) {
+    Stickman& s = restingStickman();
+    BodyPart& hips = part("Hips");
+    BodyPart& navel = part("Navel");
+    hips.TearOff(false);
+    EXPECT_TRUE(hips.IsTornOff);
+    EXPECT_TRUE(navel.IsTornOff) << "the hips' own joint is the navel's";
+    EXPECT_FALSE(navel._hingeJoint->inWorld()) << "let go at once";
+    EXPECT_EQ(navel.transform().parent(), nullptr);
+    EXPECT_TRUE(s.IsDead) << "the navel is vital";
+    EXPECT_FALSE(hips.OpenWounds.empty()) << "the navel's joint's neighbour bleeds";
+    EXPECT_FALSE(navel.OpenWounds.empty());
+    for (const auto& p : s.BackLegParts) EXPECT_FALSE(connected(s, *p));
+    EXPECT_EQ(hips._connectedBodyParts.size(), 7u) << "the hips and both legs";
+    EXPECT_EQ(s.GetTorsoTransformThatIsNotTornOff(), &part("Chest").transform());
+
+    hips.TearOff(false);  // already off: nothing more happens
+    EXPECT_EQ(hips.OpenWounds.size(), 2u);
+}
+
+TEST_F(TearOffTest, ACrushedChestTakesBothArmsWithIt) {
+    Stickman& s = restingStickman();
+    part("Chest").TearOff(true);
+    for (const auto* arm : {&s.FrontArmParts, &s.BackArmParts})
+        for (const auto& p : *arm) {
+            EXPECT_TRUE(p->DisconnectedFromHead) << p->gameObject().name;
+            EXPECT_FALSE(connected(s, *p)) << p->gameObject().name;
+        }
+    EXPECT_TRUE(s.IsDead);
+}
+
+}  // namespace ragdoll_test
