@@ -76,7 +76,7 @@ TEST_F(CatalogueTest, OneModePlacesOnceAndManyModePlacesOnEveryPress) {
             if (r->name == "Box(Clone)") scene().destroy(r);
         if (panel()._isToggle != c.many) click("SpawnPanel/SwitchToggle");
         click("SpawnPanel/Box");
-        for (int i = 0; i < c.presses; ++i) tap({0.0f + 2.5f * i, 5});
+        for (int i = 0; i < c.presses; ++i) tap({1.0f + 2 * i, 6});
         EXPECT_EQ(placed("Box"), c.boxes) << (c.many ? "many" : "one");
     }
     eng::GameObject* first = nullptr;
@@ -105,7 +105,7 @@ TEST_F(CatalogueTest, TheModeLabelFollowsTheSwitchAndOneModeForgetsTheChoice) {
     click("SpawnPanel/Ball");
     click("SpawnPanel/SwitchToggle");
     EXPECT_EQ(toggleLabel(), eng::Localization::get(SpawnPanel::kModeOneKey));
-    tap({0, 5});
+    tap({0, 8});
     EXPECT_EQ(placed("Ball"), 0);
 }
 
@@ -114,7 +114,7 @@ TEST_F(CatalogueTest, TheTapHintShowsUntilTheFirstPlacementOfTheRun) {
     const char* wheelHint = "/Canvas/Wheel Tip Hint";
     click("SpawnPanel/Box");
     EXPECT_TRUE(active(tapHint));
-    tap({0, 5});
+    tap({0, 8});
     EXPECT_FALSE(active(tapHint));
     EXPECT_TRUE(SpawnPanel::_tapToPlaceMessageShown);
     click("SpawnPanel/Ball");

@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "engine/window/input.h"
+#include "ragdoll/grabber_view.h"
 #include "tools/spawning/character_grab.h"
 #include "tools/toolbar/busy_flags.h"
 #include "tools/toolbar/main_panel.h"
@@ -40,6 +41,7 @@ void Grabber::onCreated() {
     _targetJoints.assign(kFingers, nullptr);
     _collisionDetectionModes.assign(kSavedModes, eng::CollisionDetection::Discrete);
     HasGrabbedSomething = false;
+    GrabberView::GrabbedObject = [] { return GrabbedObject.get(); };
 }
 
 void Grabber::onUpdate() {
