@@ -8,6 +8,9 @@ in a character facing right: 0 is the bone standing as in an upright body
 an arm at +90 points forward and an arm at 180 points up. Bones a pose does
 not name keep their resting angle. A pose with several keys moves between
 them; "loop" makes it repeat. Events call the animator-event operations.
+A pose that turns the hips away from upright keeps the skeleton from being
+turned with the hips (StopRotatingPoseToHips), or the pose would chase its
+own hips round and round.
 
 The resting skeleton is read from assets/templates/Stickman.json, so the
 clips follow the template. Standard library only; the output is the same on
@@ -104,11 +107,11 @@ POSES = [
     ]}),
     ("012 Jump", {
         "keys": [
-            (0.0, pose(trunk(hips=-24, navel=-26, chest=-30), arms(-40, -20, -36, -16),
+            (0.0, pose(trunk(hips=-24, navel=-26, chest=-30), arms(-24, -10, -20, -6),
                        legs(60, -22, 66, -20))),
-            (0.3, pose(trunk(hips=-24, navel=-26, chest=-30), arms(-40, -20, -36, -16),
+            (0.3, pose(trunk(hips=-24, navel=-26, chest=-30), arms(-24, -10, -20, -6),
                        legs(60, -22, 66, -20))),
-            (0.36, pose(trunk(chest=2, head=4), arms(150, 160, 160, 170), legs(-4, -2, 4, -2))),
+            (0.36, pose(trunk(chest=2, head=4), arms(130, 140, 136, 146), legs(-4, -2, 4, -2))),
         ],
         "events": [{"time": 0.34, "function": "PushY", "float": 9}],
     }),
@@ -159,6 +162,16 @@ def local_angles(bones, rest, angles):
     return out
 
 
+HIPS_TURN = 5  # degrees of hips turn past which the skeleton stops following the hips
+
+
+def events_of(spec):
+    events = list(spec.get("events", []))
+    if any(abs(a.get("Hips", 0)) > HIPS_TURN for _, a in spec["keys"]):
+        events.insert(0, {"time": 0, "function": "StopRotatingPoseToHips"})
+    return events
+
+
 def clip(bones, rest, name, spec):
     keyed = [(t, local_angles(bones, rest, a)) for t, a in spec["keys"]]
     curves = []
@@ -169,8 +182,8 @@ def clip(bones, rest, name, spec):
                        "keys": [[t, angles[bone]] for t, angles in keyed]})
     out = {"name": name, "wrapMode": "Loop" if spec.get("loop") else "ClampForever",
            "curves": curves}
-    if spec.get("events"):
-        out["events"] = spec["events"]
+    if events_of(spec):
+        out["events"] = events_of(spec)
     return out
 
 
