@@ -62,6 +62,10 @@ bool PreviewStudio::IsDrawingPart(const std::string& componentType) {
     return known[componentType] = drawing;
 }
 
+void PreviewStudio::ForgetPictures() {
+    pictures().clear();
+}
+
 PreviewStudio::PreviewStudio(eng::Scene& scene, int pixels) : scene_(scene), pixels_(pixels) {}
 
 PreviewStudio::~PreviewStudio() {

@@ -27,6 +27,8 @@ class PreviewStudio {
     // renderer runs or the template cannot be built.
     std::shared_ptr<eng::Texture> picture(const std::string& templatePath);
 
+    // Forgets every picture taken (measurements of a cold start).
+    static void ForgetPictures();
     // Whether components of the type draw or order drawing; the rest are left out.
     static bool IsDrawingPart(const std::string& componentType);
 
