@@ -256,6 +256,21 @@ def collider(p, length):
     return {"type": "CircleCollider", "fields": dict(common, radius=p["radius"])}
 
 
+# A part turns toward its pose no harder than its own inertia lets it, so a
+# body made of plain limbs cannot hold itself leaning on a slope: each part
+# resists turning this many times more than its shape alone would.
+INERTIA_BOOST = 4
+
+
+def inertia(p, length):
+    if p["shape"] in ("hand", "head"):
+        shape = p["radius"] ** 2 / 2
+    else:
+        long_side, short_side = length + 2 * p["radius"], 2 * p["radius"]
+        shape = (long_side ** 2 + short_side ** 2) / 12
+    return INERTIA_BOOST * p["mass"] * shape
+
+
 def hinge(p, centre, rotation, length):
     anchor = local(p["joint"], centre, rotation)
     parent = [q for q in PARTS if q["name"] == p["parent"]][0]
@@ -274,7 +289,8 @@ def node_for(p, parent_world):
     parent_centre, parent_rotation = parent_world
     position = local(centre, parent_centre, parent_rotation)
     components = [
-        {"type": "RigidBody", "fields": {"mass": p["mass"], "angularDrag": 0.5}},
+        {"type": "RigidBody", "fields": {"mass": p["mass"], "angularDrag": 0.5,
+                                         "inertia": r4(inertia(p, length))}},
         collider(p, length),
         {"type": "PhysicsProperties", "fields": {"MaterialProperties": "Flesh"}},
         {"type": "SoundOnCollision"},

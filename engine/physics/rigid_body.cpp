@@ -22,6 +22,7 @@ QM_COMPONENT_TYPE(
     f.property("simulated", &RigidBody::simulated, &RigidBody::setSimulated),
     f.property("useAutoMass", &RigidBody::useAutoMass, &RigidBody::setUseAutoMass),
     f.property("mass", &RigidBody::mass, &RigidBody::setMass),
+    f.property("inertia", &RigidBody::inertia, &RigidBody::setInertia),
     f.property("gravityScale", &RigidBody::gravityScale, &RigidBody::setGravityScale),
     f.property("linearDrag", &RigidBody::linearDrag, &RigidBody::setLinearDrag),
     f.property("angularDrag", &RigidBody::angularDrag, &RigidBody::setAngularDrag),
@@ -143,14 +144,16 @@ void RigidBody::setMass(float mass) {
 void RigidBody::applyMass() {
     if (!body_) return;
     body_->ResetMassData();
-    if (!useAutoMass_ && body_->GetType() == b2_dynamicBody) {
+    bool fixedMass = !useAutoMass_;
+    if ((fixedMass || inertia_ > 0) && body_->GetType() == b2_dynamicBody) {
         b2MassData md;
         body_->GetMassData(&md);
         float centerSq = b2Dot(md.center, md.center);
-        float ratio = md.mass > 0 ? mass_ / md.mass : 1;
-        float centralInertia = (md.I - md.mass * centerSq) * ratio;
-        md.mass = mass_;
-        md.I = centralInertia + mass_ * centerSq;
+        float mass = fixedMass ? mass_ : md.mass;
+        float ratio = md.mass > 0 ? mass / md.mass : 1;
+        float centralInertia = inertia_ > 0 ? inertia_ : (md.I - md.mass * centerSq) * ratio;
+        md.mass = mass;
+        md.I = centralInertia + mass * centerSq;
         body_->SetMassData(&md);
     }
     // Softness computed from the masses must follow them.
@@ -341,6 +344,11 @@ Vec2 RigidBody::centerOfMass() const {
 Vec2 RigidBody::pointVelocity(Vec2 worldPoint) const {
     if (!body_) return {};
     return fromB2(body_->GetLinearVelocityFromWorldPoint(detail::toB2(worldPoint)));
+}
+
+void RigidBody::setInertia(float inertia) {
+    inertia_ = std::max(inertia, 0.0f);
+    if (body_) applyMass();
 }
 
 float RigidBody::inertia() const {

@@ -72,7 +72,10 @@ class RigidBody final : public Component {
     Vec2 worldCenterOfMass() const;
     Vec2 centerOfMass() const;  // in the body's frame
     Vec2 pointVelocity(Vec2 worldPoint) const;
-    float inertia() const;  // about the centre of mass
+    // About the centre of mass. Taken from the shapes and the mass unless set
+    // (above 0): a body can resist turning more than its shape alone would.
+    float inertia() const;
+    void setInertia(float inertia);
 
     bool isAwake() const;
     void wakeUp();
@@ -107,6 +110,7 @@ class RigidBody final : public Component {
     bool simulated_ = true;
     bool useAutoMass_ = false;
     float mass_ = 1;
+    float inertia_ = 0;  // 0: from the shapes
     float gravityScale_ = 1;
     float linearDrag_ = 0;
     float angularDrag_ = 0.05f;
