@@ -104,7 +104,8 @@ void BodyPart::onUpdate() {
                   static_cast<float>(OpenWounds.size()));
     if (!IsTornOff) checkBone();
     if (!IsJointBusyRotating) refreshBreakForce();
-    // Pose following (influence and the rotation target) comes after the damage steps.
+    UpdateInfluence();
+    UpdateRotationTarget();
 }
 
 // A part grown to twice its size holds on as much harder as its squared scale grew.

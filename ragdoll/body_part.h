@@ -87,7 +87,14 @@ class BodyPart : public eng::Component {
     void onCreated() override;
     void onFirstFrame() override;
     void onUpdate() override;
+    void onPhysicsStep() override;
     void onJointBreak(eng::Joint& joint) override;
+
+    // Pose following: the strength each frame, the angle the physics steps
+    // turn the body to, and whether the part follows its reference at all.
+    void UpdateInfluence();
+    void UpdateRotationTarget();
+    bool FollowsPose() const;
 
   private:
     bool damageAllowed() const;

@@ -2,7 +2,10 @@
 
 #include "core/services/ignore_collision_between_children.h"
 #include "core/settings/settings.h"
+#include "engine/animation/animation_player.h"
+#include "engine/animation/animator.h"
 #include "engine/animation/curve_field.h"
+#include "engine/animation/ik/ik_manager.h"
 #include "engine/audio/audio_fields.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/fields.h"
@@ -10,6 +13,8 @@
 #include "engine/time/time.h"
 #include "ragdoll/body_part.h"
 #include "ragdoll/grabber_view.h"
+#include "ragdoll/hands/arm.h"
+#include "ragdoll/pose/rotate_to_surface.h"
 
 namespace eng {
 
@@ -52,6 +57,10 @@ QM_COMPONENT_TYPE(
     f("HipsRigidbody", &Stickman::HipsRigidbody); f("Head", &Stickman::Head);
     f("Eye", &Stickman::Eye);
     f("_ignoreCollisionBetweenChildren", &Stickman::_ignoreCollisionBetweenChildren);
+    f("_frontFoot", &Stickman::_frontFoot); f("_backFoot", &Stickman::_backFoot);
+    f("_frontHand", &Stickman::_frontHand); f("_backHand", &Stickman::_backHand);
+    f("Arms", &Stickman::Arms); f("BackArm", &Stickman::BackArm);
+    f("FrontArm", &Stickman::FrontArm);
     f("_initialAmountOfBlood", &Stickman::_initialAmountOfBlood);
     f("CurrentBlood", &Stickman::CurrentBlood);
     f("_bleedingTemplate", &Stickman::_bleedingTemplate);
@@ -82,7 +91,9 @@ QM_COMPONENT_TYPE(
     f("RotatePoseToSurface", &Stickman::RotatePoseToSurface);
     f("RotatePoseToHipsOrNonTornOffPart", &Stickman::RotatePoseToHipsOrNonTornOffPart);
     f("PoseMovesAndRotatesWithBody", &Stickman::PoseMovesAndRotatesWithBody);
-    f("_defaultPoseProperties", &Stickman::_defaultPoseProperties); f("IKs", &Stickman::IKs);
+    f("_defaultPoseProperties", &Stickman::_defaultPoseProperties);
+    f("_ikManager", &Stickman::_ikManager); f("IKs", &Stickman::IKs);
+    f("_animation", &Stickman::_animation); f("_animator", &Stickman::_animator);
     f("_animatorStatesNames", &Stickman::_animatorStatesNames);
     f("currentStateIndex", &Stickman::currentStateIndex));
 
@@ -172,19 +183,6 @@ void Stickman::placePoseOnTorso() {
         if (RotatePoseToHipsOrNonTornOffPart) pose->transform().setRotation(torso->rotation());
     }
     if (RotatePoseToSurface) BalancePoseOnSurface();
-}
-
-// The stabiliser arrives with pose following; until then the skeleton keeps
-// the torso's own angle.
-void Stickman::BalancePoseOnSurface() {}
-
-// Without an animator the character has only the empty pose.
-void Stickman::UpdateHasEmptyPose() {
-    HasEmptyPose = true;
-}
-
-void Stickman::collectAnimatorStates() {
-    _animatorStatesNames = {"Empty"};
 }
 
 }  // namespace Quillmoor

@@ -11,15 +11,20 @@
 #include "ragdoll/pose_property.h"
 
 namespace eng {
+class Animator;
+class AnimationPlayer;
 class AudioClip;
+class IKManager2D;
 class RigidBody;
 class Transform;
 }  // namespace eng
 
 namespace Quillmoor {
 
+class Arm;
 class BodyPart;
 class IgnoreCollisionBetweenChildren;
+class RotateToSurface;
 
 // One ragdoll character: the lists of its body parts, its blood and death,
 // its facing, its collision exemptions, and the character-wide part of every
@@ -48,6 +53,9 @@ class Stickman : public eng::Component {
     eng::Ref<eng::GameObject> Head;
     eng::Ref<eng::GameObject> Eye;
     eng::Ref<IgnoreCollisionBetweenChildren> _ignoreCollisionBetweenChildren;
+    eng::Ref<RotateToSurface> _frontFoot, _backFoot, _frontHand, _backHand;
+    std::vector<eng::Ref<Arm>> Arms;
+    eng::Ref<Arm> BackArm, FrontArm;
 
     // Blood.
     float _initialAmountOfBlood = 0;
@@ -86,7 +94,10 @@ class Stickman : public eng::Component {
     bool RotatePoseToHipsOrNonTornOffPart = true;
     bool PoseMovesAndRotatesWithBody = true;
     std::vector<PoseProperty> _defaultPoseProperties;
+    eng::Ref<eng::IKManager2D> _ikManager;
     std::vector<eng::Ref<eng::GameObject>> IKs;
+    eng::Ref<eng::AnimationPlayer> _animation;
+    eng::Ref<eng::Animator> _animator;
     std::vector<std::string> _animatorStatesNames;
     int currentStateIndex = 0;
 
@@ -98,6 +109,21 @@ class Stickman : public eng::Component {
     eng::Transform* GetTorsoTransformThatIsNotTornOff() const;
     void IgnoreCollisionWith(eng::GameObject& other);
     void UnIgnoreCollisionWith(eng::GameObject& other);
+
+    // Poses. A named pose is an animator state; a posimation is a file of the
+    // posimations folder played through the clip player and the solvers.
+    void PlayPose(const std::string& stateName);
+    // Plays the pose at a time and turns the body into it at once.
+    void ApplyPose(const std::string& stateName, float animationTime);
+    void ResetPose();
+    void NextPose();
+    void PreviousPose();
+    // Throws when the file is missing or unreadable.
+    void PlayPosimation(const std::string& fileName);
+    void StopPosimation();
+    // Limp for `time` seconds, then the pose comes back at the normal rate.
+    void Knockout(float time);
+    void TemporaryForceInfluence(float time, float influence, bool playEmptyPose);
 
     // The stabiliser's layer mask by layer names, as templates give it.
     std::vector<std::string> stabilizerLayers() const;
@@ -120,10 +146,14 @@ class Stickman : public eng::Component {
     void limpDraggedLimb();
     void placePoseOnTorso();
 
-    // Pose animation: these are filled in with the animator and the stabiliser.
+    // Pose animation.
     void collectAnimatorStates();
+    void collectSolverHandles();
     void UpdateHasEmptyPose();
     void BalancePoseOnSurface();
+    void stepPose(int by);
+    eng::Routine KnockoutRoutine(float time);
+    eng::Routine ForceInfluenceRoutine(float time, float influence, bool playEmptyPose);
 };
 
 }  // namespace Quillmoor

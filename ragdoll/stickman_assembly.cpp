@@ -1,12 +1,16 @@
 // Putting a character together when it is created.
 #include "core/services/ignore_collision_between_children.h"
 #include "core/settings/settings.h"
+#include "engine/animation/animation_player.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/ik/ik_manager.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/util/random.h"
 #include "ragdoll/body_part.h"
+#include "ragdoll/hands/arm.h"
 #include "ragdoll/stickman.h"
 
 namespace Quillmoor {
@@ -28,6 +32,7 @@ void recordRestPose(eng::Transform& t, std::vector<PoseProperty>& out) {
 void Stickman::onCreated() {
     if (eng::GameObject* eye = Eye.get()) eye->setActive(Settings::StickmansHaveEyes.on());
     recordDefaultPose();
+    collectSolverHandles();
     if (BodyPart* hips = _hipsJointBreaker.get(); hips && !HipsRigidbody)
         HipsRigidbody = hips->getComponent<eng::RigidBody>();
     if (eng::RigidBody* hips = HipsRigidbody.get())
@@ -53,9 +58,22 @@ void Stickman::recordDefaultPose() {
     if (eng::Transform* hips = pose->transform().find("Hips")) IKs.push_back(&hips->gameObject());
 }
 
+// The posimation handles after the hips: each solver's transform, in the
+// manager's order. The players are the template's, or the first found below.
+void Stickman::collectSolverHandles() {
+    if (!_ikManager) _ikManager = gameObject().getComponentInChildren<eng::IKManager2D>(true);
+    if (!_animation) _animation = gameObject().getComponentInChildren<eng::AnimationPlayer>(true);
+    if (!_animator) _animator = gameObject().getComponentInChildren<eng::Animator>(true);
+    if (eng::IKManager2D* ik = _ikManager.get())
+        for (const auto& solver : ik->solvers)
+            if (solver) IKs.push_back(&solver->gameObject());
+}
+
 // The children are not yet active while the root is being created, so the
 // searches of the assembly take inactive objects too.
 void Stickman::collectBodyParts() {
+    Arms.clear();
+    for (Arm* arm : gameObject().getComponentsInChildren<Arm>(true)) Arms.push_back(arm);
     AllBodyParts.clear();
     for (BodyPart* part : gameObject().getComponentsInChildren<BodyPart>(true))
         AllBodyParts.push_back(part);

@@ -1,7 +1,10 @@
 // Turning a character around.
 #include "core/services/extension_methods.h"
 #include "engine/scene/game_object.h"
+#include "items/handheld/handheld.h"
 #include "ragdoll/body_part.h"
+#include "ragdoll/hands/arm.h"
+#include "ragdoll/hands/hand.h"
 #include "ragdoll/stickman.h"
 
 namespace Quillmoor {
@@ -16,7 +19,9 @@ void Stickman::Flip() {
     if (eng::GameObject* pose = _pose.get()) ExtensionMethods::Flip(pose->transform());
     for (const auto& part : ConnectedBodyParts)
         if (BodyPart* p = part.get()) p->FlipJoint();
-    // Held items are mirrored back to the new facing by the hands, once hands hold items.
+    for (const auto& ref : Arms)
+        if (Arm* arm = ref.get())
+            if (Hand* hand = arm->Hand.get(); hand && hand->Handheld) hand->FlipItem();
 }
 
 }  // namespace Quillmoor

@@ -64,7 +64,7 @@ def skeleton():
     for side, group, elbow, wrist in (("Back", -1100, (-0.05, 1.2), (-0.065, 0.88)),
                                       ("Front", -100, (0.045, 1.2), (0.1, 0.895))):
         part(f"{side} Upper Arm", "Chest", (0.0, 1.52), elbow, 0.048, "UpperArm", 1.8,
-             (-170, 60), breakable=True, group=group)
+             (-170, 60), tear=0.7, breakable=True, group=group)
         part(f"{side} Forearm", f"{side} Upper Arm", elbow, wrist, 0.046, "Forearm", 1.3,
              (-145, 3), tear=1.6, breakable=True, widen=True, group=group, order=5)
         # A round hand shows no twist, so its wrist is not worth breaking.
@@ -75,11 +75,13 @@ def skeleton():
     for side, group, hip, knee, ankle in (
             ("Back", -900, (-0.015, 0.93), (-0.045, 0.51), (-0.065, 0.09)),
             ("Front", -400, (0.015, 0.93), (0.06, 0.515), (0.045, 0.09))):
-        part(f"{side} Thigh", "Hips", hip, knee, 0.054, "Thigh", 3.2, (-115, 30), tear=1.0,
+        # Heavy legs: a part turns toward its pose with no more push than its own
+        # inertia gives, and lighter legs fold under the trunk instead of holding it.
+        part(f"{side} Thigh", "Hips", hip, knee, 0.054, "Thigh", 6.0, (-115, 30), tear=1.0,
              breakable=True, group=group)
-        part(f"{side} Shin", f"{side} Thigh", knee, ankle, 0.05, "Shin", 2.2, (-3, 140),
+        part(f"{side} Shin", f"{side} Thigh", knee, ankle, 0.05, "Shin", 6.0, (-3, 140),
              tear=1.6, breakable=True, widen=True, group=group, order=5)
-        part(f"{side} Foot", f"{side} Shin", ankle, None, 0.046, "Foot", 1.0, (-35, 50), tear=2.2,
+        part(f"{side} Foot", f"{side} Shin", ankle, None, 0.046, "Foot", 2.0, (-35, 50), tear=2.2,
              breakable=True, widen=True, group=group, order=10, shape="foot")
     return parts
 
@@ -283,6 +285,7 @@ def node_for(p, parent_world):
     if p["parent"]:
         components.append(hinge(p, centre, rotation, length))
     components.append({"type": "BodyPart", "fields": body_part_fields(PARTS, p)})
+    components.extend(limb_components(p))
     node = {"name": p["name"], "tag": "Stickman",
             "position": [r4(position[0]), r4(position[1])],
             "rotation": r4(rotation - parent_rotation), "components": components}
@@ -290,6 +293,7 @@ def node_for(p, parent_world):
     children.insert(0, {"name": "Outline", "components": [{"type": "SpriteRenderer", "fields": dict(
         {"sprite": "stickman/" + p["sprite"] + "Outline", "sortingOrder": p["group"] - 20},
         **({"color": BACK_TINT} if p["name"].startswith("Back") else {}))}]})
+    children[1:1] = list(limb_children(p, centre, rotation))
     if p["shape"] == "head":
         children.insert(0, {"name": "Eye", "components": [{"type": "SpriteRenderer", "fields": {
             "sprite": "stickman/Eye", "sortingOrder": p["order"] + 1}}]})
@@ -298,16 +302,81 @@ def node_for(p, parent_world):
     return node
 
 
+def bone_point(p):
+    """Where a pose bone pivots: at its joint with the parent, so turning a bone
+    swings the bones below it as the body's joint would; the hips at its middle."""
+    return placement(p)[0] if p["parent"] is None else p["joint"]
+
+
 def pose_node_for(p, parent_world):
-    centre, rotation, _ = placement(p)
-    parent_centre, parent_rotation = parent_world
-    position = local(centre, parent_centre, parent_rotation)
+    _, rotation, _ = placement(p)
+    point = bone_point(p)
+    parent_point, parent_rotation = parent_world
+    position = local(point, parent_point, parent_rotation)
     node = {"name": p["name"], "position": [r4(position[0]), r4(position[1])],
             "rotation": r4(rotation - parent_rotation)}
-    children = [pose_node_for(c, (centre, rotation)) for c in PARTS if c["parent"] == p["name"]]
+    children = [pose_node_for(c, (point, rotation)) for c in PARTS if c["parent"] == p["name"]]
     if children:
         node["children"] = children
     return node
+
+
+# The posimation handles: one two-bone solver per limb, its target at the
+# wrist or ankle. Elbows bend backwards, knees forwards.
+SOLVERS = [("Back Arm IK", "Back Hand", True), ("Front Arm IK", "Front Hand", True),
+           ("Back Leg IK", "Back Foot", False), ("Front Leg IK", "Front Foot", False)]
+
+
+def solver_nodes(hips_centre):
+    by_name = {p["name"]: p for p in PARTS}
+    nodes = []
+    for name, effector, bends_back in SOLVERS:
+        p = by_name[effector]
+        _, rotation, _ = placement(p)
+        position = sub(p["joint"], hips_centre)
+        nodes.append({"name": name, "position": [r4(position[0]), r4(position[1])],
+                      "rotation": r4(rotation), "components": [{"type": "LimbSolver2D", "fields": {
+                          "effector": pose_path(PARTS, effector), "flip": bends_back}}]})
+    return nodes
+
+
+def pose_components():
+    return [
+        {"type": "Pose", "fields": {"Stickman": "~"}},
+        {"type": "Animator", "fields": {"controller": "Stickman/Stickman"}},
+        {"type": "AnimatorEvent"},
+        {"type": "AnimationPlayer", "enabled": False, "fields": {"playAutomatically": False}},
+        {"type": "IKManager2D", "enabled": False,
+         "fields": {"solvers": [f"~/Pose/{name}" for name, _, _ in SOLVERS]}},
+    ]
+
+
+# Contact sensors on the feet and hands; the arms aim and throw, the hands hold.
+SENSOR_RAY = 0.1
+
+
+def limb_components(p):
+    name = p["name"]
+    side = name.split(" ")[0]
+    other = "Front" if side == "Back" else "Back"
+    if p["shape"] in ("foot", "hand"):
+        yield {"type": "RotateToSurface", "fields": {"IsHand": p["shape"] == "hand",
+                                                     "_rayDistance": SENSOR_RAY}}
+    if p["shape"] == "hand":
+        yield {"type": "Hand", "fields": {"_objectHoldPoint": "Hold Point"}}
+    if name.endswith("Upper Arm"):
+        yield {"type": "Arm", "fields": {
+            "ShoulderPoint": "Shoulder", "IsBackArm": side == "Back",
+            "Hand": body_path(PARTS, f"{side} Hand"),
+            "OtherArm": body_path(PARTS, f"{other} Upper Arm")}}
+
+
+def limb_children(p, centre, rotation):
+    if p["shape"] == "hand":
+        yield {"name": "Hold Point"}
+    if p["name"].endswith("Upper Arm"):
+        at = local(p["joint"], centre, rotation)
+        yield {"name": "Shoulder", "position": [r4(at[0]), r4(at[1])]}
 
 
 def limb(side, kind):
@@ -332,11 +401,23 @@ def template():
         "_bleedingTemplate": "Effects/Bleeding",
         "_bloodBurstTemplate": "Effects/BloodBurst",
         "_pose": "~/Pose",
-        "_rotationTowardsPoseCurve": [[0, 0], [1, 1]],
+        # At most 50 degrees a frame toward the surface: fast enough to get up
+        # from the floor, slow enough not to be flung over the top.
+        "_rotationTowardsPoseCurve": [[0, 0], [1, 0.005]],
         "_stabilizerLayerMask": ["Default", "Environment"],
+        "_frontFoot": body_path(PARTS, "Front Foot"),
+        "_backFoot": body_path(PARTS, "Back Foot"),
+        "_frontHand": body_path(PARTS, "Front Hand"),
+        "_backHand": body_path(PARTS, "Back Hand"),
+        "BackArm": body_path(PARTS, "Back Upper Arm"),
+        "FrontArm": body_path(PARTS, "Front Upper Arm"),
+        "_animator": "~/Pose",
+        "_animation": "~/Pose",
+        "_ikManager": "~/Pose",
+        # Degrees a second: an aimed item swings round within a fraction of a second.
+        "HandheldRotationSpeedWhenAiming": 720,
     }
-    pose_hips = pose_node_for(hips, ((0, 0), 0))
-    pose_hips["position"] = [0, 0]
+    pose_hips = pose_node_for(hips, (hips_centre, 0))
     return {
         "name": "Stickman",
         "position": [0, 0.02],
@@ -347,7 +428,8 @@ def template():
         ],
         "children": [
             {"name": "Pose", "position": [r4(hips_centre[0]), r4(hips_centre[1])],
-             "children": [pose_hips]},
+             "components": pose_components(),
+             "children": [pose_hips] + solver_nodes(hips_centre)},
             node_for(hips, ((0, 0), 0)),
         ],
     }

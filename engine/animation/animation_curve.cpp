@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/vec.h"
+
 namespace eng {
 
 AnimationCurve AnimationCurve::linear(float t0, float v0, float t1, float v1) {
@@ -24,16 +26,35 @@ void AnimationCurve::addKey(Key key) {
     sortKeys();
 }
 
-void AnimationCurve::smoothTangents() {
-    std::size_t n = keys_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        float t = 0;
-        if (i > 0 && i + 1 < n) {
-            float dt = keys_[i + 1].time - keys_[i - 1].time;
-            t = dt != 0 ? (keys_[i + 1].value - keys_[i - 1].value) / dt : 0;
-        }
-        keys_[i].inTangent = keys_[i].outTangent = t;
+bool AnimationCurve::addKey(float time, float value) {
+    auto at = std::lower_bound(keys_.begin(), keys_.end(), time,
+                               [](const Key& k, float t) { return k.time < t; });
+    if (at != keys_.end() && at->time == time) return false;
+    std::size_t i = static_cast<std::size_t>(at - keys_.begin());
+    keys_.insert(at, Key{time, value});
+    if (i > 0) smoothTangent(i - 1);
+    smoothTangent(i);
+    if (i + 1 < keys_.size()) smoothTangent(i + 1);
+    return true;
+}
+
+void AnimationCurve::smoothTangent(std::size_t i) {
+    float t = 0;
+    if (i > 0 && i + 1 < keys_.size()) {
+        float dt = keys_[i + 1].time - keys_[i - 1].time;
+        t = dt != 0 ? (keys_[i + 1].value - keys_[i - 1].value) / dt : 0;
     }
+    keys_[i].inTangent = keys_[i].outTangent = t;
+}
+
+void AnimationCurve::smoothTangents() {
+    for (std::size_t i = 0; i < keys_.size(); ++i) smoothTangent(i);
+}
+
+void AnimationCurve::unwrapAngles() {
+    for (std::size_t i = 1; i < keys_.size(); ++i)
+        keys_[i].value = keys_[i - 1].value + deltaAngle(keys_[i - 1].value, keys_[i].value);
+    smoothTangents();
 }
 
 float AnimationCurve::wrapTime(float time) const {

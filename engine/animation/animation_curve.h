@@ -22,9 +22,16 @@ class AnimationCurve {
 
     float evaluate(float time) const;
     void addKey(Key key);
+    // A key with the default (smooth) tangents, refreshing its neighbours'
+    // too. A key at a time that has one already is refused: the first stays.
+    bool addKey(float time, float value);
     // Gives every key the tangents of a smooth curve through its neighbours
     // (flat at the ends).
     void smoothTangents();
+    // Treats the values as angles in degrees and shifts each key by whole
+    // turns so it is within half a turn of the one before: 350 then 10 turns
+    // 20 degrees, not back 340. Tangents are smoothed again.
+    void unwrapAngles();
 
     const std::vector<Key>& keys() const { return keys_; }
     bool empty() const { return keys_.empty(); }
@@ -34,6 +41,7 @@ class AnimationCurve {
 
   private:
     void sortKeys();
+    void smoothTangent(std::size_t i);
     float wrapTime(float time) const;
     std::vector<Key> keys_;
 };

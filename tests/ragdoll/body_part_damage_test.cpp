@@ -91,11 +91,12 @@ TEST_F(BodyPartDamageTest, HitsDrainBloodAndFromLevelTwoMakeThePartLimpWithABurs
         BodyPart& chest = part("Chest");
         float before = bloodOf(s);
         int bursts = objectsNamed("Blood Burst(Clone)");
+        float influence = chest.Influence;
         chest.Hit(c.level, chest.transform().position().xy());
         // A hit drains a per-second rate for one frame, from every part of the body.
         float expected = c.drains ? 16 * Settings::BloodLossOnHit * c.level * kFrame : 0;
         EXPECT_NEAR(before - bloodOf(s), expected, 1e-3f);
-        EXPECT_EQ(chest.Influence, c.limp ? 0 : 1);
+        EXPECT_EQ(chest.Influence, c.limp ? 0 : influence);
         EXPECT_EQ(objectsNamed("Blood Burst(Clone)") - bursts, c.limp ? 1 : 0);
         EXPECT_FALSE(s.IsDead) << "hits only drain";
         scene.destroy(stickmanObject.get());
@@ -143,6 +144,7 @@ TEST_F(BodyPartDamageTest, WithViolenceOffNothingHurts) {
     Settings::Violence = 0;
     for (const char* name : {"Head", "Front Shin"}) {
         BodyPart& p = part(name);
+        float influence = p.Influence;
         p.Hit(3, p.transform().position().xy());
         p.AddOpenWound(p.transform(), p.transform().position().xy());
         p.Break();
@@ -150,7 +152,7 @@ TEST_F(BodyPartDamageTest, WithViolenceOffNothingHurts) {
         EXPECT_TRUE(p.OpenWounds.empty());
         EXPECT_FALSE(p.IsBroken);
         EXPECT_FALSE(p.IsTornOff);
-        EXPECT_EQ(p.Influence, 1);
+        EXPECT_EQ(p.Influence, influence);
     }
     EXPECT_FALSE(s.IsDead);
     frames(1);

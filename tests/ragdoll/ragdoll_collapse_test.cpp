@@ -12,9 +12,10 @@ struct Snapshot {
     std::vector<float> rotations;
 };
 
-// Without pose following the body folds up as a jointed ragdoll and settles.
-TEST_F(RagdollCollapseTest, ADroppedStickmanCollapsesAndComesToRestOnTheFloor) {
+// Dead, the body no longer follows its pose: it folds up as a jointed ragdoll and settles.
+TEST_F(RagdollCollapseTest, ADroppedDeadStickmanCollapsesAndComesToRestOnTheFloor) {
     Stickman& s = spawn({0, 1.5f});
+    s.Die();
     float startHead = part("Head").transform().position().y;
     seconds(6);
     EXPECT_LT(part("Head").transform().position().y, startHead - 1) << "it fell over";
@@ -42,7 +43,6 @@ TEST_F(RagdollCollapseTest, ADroppedStickmanCollapsesAndComesToRestOnTheFloor) {
         EXPECT_FALSE(p.IsTornOff);
         EXPECT_FALSE(p.IsBroken) << "a plain fall breaks nothing";
     }
-    EXPECT_FALSE(s.IsDead);
     EXPECT_EQ(s.ConnectedBodyParts.size(), 16u);
 }
 

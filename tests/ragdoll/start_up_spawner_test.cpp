@@ -4,10 +4,10 @@
 #include "core/settings/settings.h"
 #include "engine/audio/audio_device.h"
 #include "engine/platform/preferences.h"
-#include "tests/temp_data_directory.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 #include "ragdoll/stickman.h"
+#include "tests/temp_data_directory.h"
 
 namespace {
 using namespace Quillmoor;

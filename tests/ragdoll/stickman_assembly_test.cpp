@@ -72,14 +72,18 @@ TEST_F(StickmanAssemblyTest, BodyPartsNeverCollideWithEachOtherAndThePoseSkeleto
     EXPECT_TRUE(s._ignoreCollisionBetweenChildren);
 
     ASSERT_TRUE(s._pose);
-    ASSERT_EQ(s.IKs.size(), 1u);
+    ASSERT_EQ(s.IKs.size(), 5u) << "the hips and the handle of each limb's solver";
     EXPECT_EQ(s.IKs[0]->name, "Hips");
-    EXPECT_EQ(s._defaultPoseProperties.size(), 17u) << "the skeleton's root and its 16 bones";
+    EXPECT_EQ(s.IKs[4]->name, "Front Leg IK");
+    EXPECT_EQ(s._defaultPoseProperties.size(), 21u)
+        << "the skeleton's root, its 16 bones and 4 handles";
     for (const auto& ref : s.AllBodyParts) {
         ASSERT_TRUE(ref->_reference) << ref->gameObject().name;
         EXPECT_EQ(ref->_reference->name, ref->gameObject().name);
     }
-    EXPECT_EQ(s._animatorStatesNames, std::vector<std::string>{"Empty"});
+    ASSERT_GT(s._animatorStatesNames.size(), 10u);
+    EXPECT_EQ(s._animatorStatesNames[0], "Empty");
+    EXPECT_EQ(s._animatorStatesNames[5], "005 Sit Down");
     EXPECT_NEAR(s.OriginalScale, 3, 1e-4f) << "the hips' own scale is the root's business";
 }
 
@@ -94,6 +98,7 @@ TEST_F(StickmanAssemblyTest, EyesOpenOnlyWhenTheSettingsGiveStickmenEyes) {
 
 TEST_F(StickmanAssemblyTest, ThePoseSkeletonRidesOnTheLowestTorsoSegmentStillOn) {
     Stickman& s = spawn({0, 1});
+    s.RotatePoseToSurface = false;  // the stabiliser would turn it upright
     seconds(1);
     eng::Transform& pose = s._pose->transform();
     eng::Transform& hips = part("Hips").transform();
@@ -120,17 +125,23 @@ TEST_F(StickmanAssemblyTest, ADraggedLimbGoesLimpWhileTheRestOfTheBodyKeepsItsPo
     eng::GameObject* hand = &part("Front Hand").gameObject();
     GrabberView::GrabbedObject = [hand] { return hand; };
     s.IsGrabbedByTool = true;
+    float armBefore = part("Front Forearm").Influence, bodyBefore = part("Head").Influence;
     frames(2);
+    // On top of what every part gains or loses while held, the dragged arm loses ten times
+    // the influence speed.
+    float bodyChange = part("Head").Influence - bodyBefore;
     for (const auto& p : s.FrontArmParts)
-        EXPECT_NEAR(p->Influence, 1 - 2 * 10 * kFrame, 1e-4f) << p->gameObject().name;
-    for (const char* name : {"Back Hand", "Head", "Front Foot"})
-        EXPECT_EQ(part(name).Influence, 1) << name;
+        EXPECT_NEAR(p->Influence, armBefore + bodyChange - 2 * 10 * kFrame, 1e-4f)
+            << p->gameObject().name;
+    for (const char* name : {"Back Hand", "Front Foot"})
+        EXPECT_EQ(part(name).Influence, part("Head").Influence) << name;
     frames(10);
-    EXPECT_EQ(part("Front Upper Arm").Influence, 0) << "limp, never below";
+    // Limp: what the standing feet give back each frame is taken again the next.
+    EXPECT_NEAR(part("Front Upper Arm").Influence, 0, 1.01f * kFrame);
     s.IsGrabbedByTool = false;
     part("Front Upper Arm").Influence = 1;
     frames(1);
-    EXPECT_EQ(part("Front Upper Arm").Influence, 1) << "let go";
+    EXPECT_GT(part("Front Upper Arm").Influence, 0.9f) << "let go";
 }
 
 TEST_F(StickmanAssemblyTest, ThePelvisJointMovesToTheNavelJointsPivot) {

@@ -33,7 +33,7 @@ class TearOffTest : public StickmanTest {
 
 TEST_F(TearOffTest, AYankedLegTearsOffAndBothSidesOfTheTearBleed) {
     Stickman& s = restingStickman();
-    ASSERT_TRUE(yank(part("Front Foot"), {10, 4}));
+    ASSERT_TRUE(yank(part("Front Foot"), {7, 3}));
     BodyPart* torn = tornPart(s.FrontLegParts);
     ASSERT_NE(torn, nullptr);
     // The torn part and everything below it leave the body; what is above stays.

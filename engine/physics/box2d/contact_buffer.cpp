@@ -92,11 +92,20 @@ void notify(Collider& self, const char* what, Fn&& fn) {
 
 }  // namespace
 
+ContactBuffer::Pair ContactBuffer::pairOf(b2Contact* contact) {
+    const void* a = colliderOf(contact->GetFixtureA());
+    const void* b = colliderOf(contact->GetFixtureB());
+    return a < b ? Pair{a, b} : Pair{b, a};
+}
+
 void ContactBuffer::BeginContact(b2Contact* contact) {
-    events_.push_back(makeEvent(contact, true));
+    if (++touching_[pairOf(contact)] == 1) events_.push_back(makeEvent(contact, true));
 }
 
 void ContactBuffer::EndContact(b2Contact* contact) {
+    auto it = touching_.find(pairOf(contact));
+    if (it != touching_.end() && --it->second > 0) return;
+    if (it != touching_.end()) touching_.erase(it);
     events_.push_back(makeEvent(contact, false));
 }
 

@@ -3,6 +3,8 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/physics_types.h"
@@ -21,6 +23,9 @@ struct ContactEvent {
     Vec2 velocityA, velocityB;     // the bodies' own, before the solver
 };
 
+// One begin when two colliders start touching and one end when they stop, as
+// components expect, though a collider of several shapes (a capsule is three)
+// touches through several Box2D contacts at once.
 class ContactBuffer final : public b2ContactListener {
   public:
     void BeginContact(b2Contact* contact) override;
@@ -31,9 +36,16 @@ class ContactBuffer final : public b2ContactListener {
     // Calls the components; events raised meanwhile wait for the next delivery.
     void deliver();
     bool empty() const { return events_.empty(); }
-    void clear() { events_.clear(); }
+    void clear() {
+        events_.clear();
+        touching_.clear();
+    }
 
   private:
+    using Pair = std::pair<const void*, const void*>;
+    static Pair pairOf(b2Contact* contact);
+    // Touching shape contacts per collider pair.
+    std::map<Pair, int> touching_;
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> delivering_;
 };

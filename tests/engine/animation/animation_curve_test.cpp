@@ -32,3 +32,32 @@ TEST(AnimationCurveTest, LoadsFromAFieldValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimationCurveTest, AddedKeysAreSmoothAndTheFirstAtATimeStays) {
+    eng::AnimationCurve c;
+    EXPECT_TRUE(c.addKey(0, 0));
+    EXPECT_TRUE(c.addKey(2, 0));
+    EXPECT_TRUE(c.addKey(1, 1));
+    EXPECT_FALSE(c.addKey(1, 5));
+    ASSERT_EQ(c.keys().size(), 3u);
+    EXPECT_FLOAT_EQ(c.evaluate(1), 1);
+    // Flat at the peak, so the curve does not overshoot it.
+    EXPECT_LT(c.evaluate(0.9f), 1);
+    EXPECT_LT(c.evaluate(1.1f), 1);
+}
+
+TEST(AnimationCurveTest, UnwrappedAnglesTurnTheShortWay) {
+    eng::AnimationCurve c;
+    c.addKey(0, 350);
+    c.addKey(1, 10);
+    c.unwrapAngles();
+    EXPECT_FLOAT_EQ(c.keys()[1].value, 370);
+    EXPECT_FLOAT_EQ(c.evaluate(0.5f), 360);
+    c.addKey(2, -160);
+    c.unwrapAngles();
+    EXPECT_FLOAT_EQ(c.keys()[2].value, 200);
+}
+
+}  // namespace

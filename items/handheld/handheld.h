@@ -1,0 +1,57 @@
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+
+namespace eng {
+class AudioClip;
+class Collider;
+class RigidBody;
+class SortingGroup;
+class SpriteRenderer;
+}  // namespace eng
+
+namespace Quillmoor {
+
+class Hand;
+
+// The item's side of being held: which body a hand joins, where each hand
+// grips, where the aiming joint pulls, which renderers are re-ordered while
+// held, how far a shot may stray. Subclasses give Use a meaning.
+class Handheld : public eng::Component {
+    QM_COMPONENT(Handheld)
+  public:
+    eng::Ref<eng::GameObject> A, B;
+    eng::Ref<Quillmoor::Hand> Hand;
+    eng::Ref<eng::RigidBody> RigidBody;
+    eng::Ref<eng::GameObject> TargetJointPoint;
+    eng::Ref<eng::GameObject> TriggerHandPoint;
+    eng::Ref<eng::GameObject> SecondaryHandPoint;
+    std::vector<const eng::AudioClip*> _useSounds;
+    eng::Ref<eng::Collider> _collider;
+    // Each renderer's sorting order as it was when the item was created.
+    std::vector<std::pair<eng::Ref<eng::SpriteRenderer>, int>> SpriteRenderersBackup;
+    std::vector<eng::Ref<eng::SpriteRenderer>> SpriteRenderers;
+    eng::Ref<eng::SortingGroup> _sortingGroup;
+    int _initialSortingOrder = 0;
+    float Inaccuracy = 0;
+
+    void SetHand(Quillmoor::Hand& hand);
+    void LoseHand();
+    // Performs the item's action once; nothing for a plain item.
+    virtual void Use() {}
+    // Aimed and used again for as long as the pointer is held, not once per press.
+    virtual bool IsAutomatic() const { return false; }
+
+    // The backed-up order of a renderer, if it has one.
+    const int* BackedUpOrder(const eng::SpriteRenderer& renderer) const;
+    // Adds a renderer that joined the item later (a sticker), with its order now.
+    void AddSpriteRenderer(eng::SpriteRenderer& renderer);
+
+    void onCreated() override;
+    void onFirstFrame() override;
+};
+
+}  // namespace Quillmoor

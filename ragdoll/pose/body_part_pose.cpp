@@ -1,0 +1,78 @@
+// How a body part follows the pose skeleton: its influence, its rotation
+// target each frame and the rotation move of each physics step.
+#include <cmath>
+
+#include "core/settings/settings.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/time/time.h"
+#include "ragdoll/body_part.h"
+#include "ragdoll/pose/holding.h"
+#include "ragdoll/pose/rotate_to_surface.h"
+#include "ragdoll/stickman.h"
+
+namespace Quillmoor {
+
+namespace {
+bool touches(const eng::Ref<RotateToSurface>& sensor) {
+    const RotateToSurface* s = sensor.get();
+    return s && s->IsTouchingSomething;
+}
+float moveTowards(float from, float to, float maxStep) {
+    if (std::fabs(to - from) <= maxStep) return to;
+    return from + (to > from ? maxStep : -maxStep);
+}
+}  // namespace
+
+void BodyPart::UpdateInfluence() {
+    Quillmoor::Stickman* s = Stickman.get();
+    float dt = eng::Time::deltaTime();
+    if (s && !DisconnectedFromHead) {
+        float share = _initialAmountOfBlood > 0 ? _blood / _initialAmountOfBlood : 0;
+        float target = s->PoseInfluence * share;
+        float step = s->_influenceChangeSpeed * dt;
+        if (touches(s->_frontFoot) || touches(s->_backFoot)) {
+            Influence = moveTowards(Influence, target, step);
+        } else if (IsHeldBySomeone(*s)) {
+            if (Influence > Settings::BodyPartMovementWhenGrabbed) Influence -= step;
+        } else if (touches(s->_frontHand) || touches(s->_backHand)) {
+            Influence = moveTowards(Influence, target, step);
+        }
+    } else if (DisconnectedFromHead && Influence > 0) {
+        _losingInfluenceTimer -= dt;
+        float left = _losingInfluenceTime > 0 ? _losingInfluenceTimer / _losingInfluenceTime : 0;
+        Influence *= _losingInfluenceCurve.evaluate(left);
+    }
+    Influence = eng::clamp01(Influence);
+}
+
+bool BodyPart::FollowsPose() const {
+    const eng::RigidBody* body = RigidBody.get();
+    const Quillmoor::Stickman* s = Stickman.get();
+    const eng::GameObject* reference = _reference.get();
+    if (!body || !s || !reference || !body->simulated() || Influence == 0) return false;
+    if (!CopyPoseReferenceRotation || body->bodyType() == eng::BodyType::Static) return false;
+    if (s->_pose && !s->_pose->activeInHierarchy()) return false;
+    if (s->IsDead && !IsTornOff) return false;
+    return !(s->HasEmptyPose && !_rotateToEmptyPoseReference);
+}
+
+void BodyPart::UpdateRotationTarget() {
+    if (!FollowsPose()) return;
+    float strength = HasForcedInfluence ? ForcedInfluence : Influence;
+    if (IsBroken) strength *= Settings::BodyPartMovementWhenJointIsBroken;
+    float offset = Stickman->IsTurnedToLeft ? -AngleOffset : AngleOffset;
+    ReferenceAngle = _reference->transform().rotation() + offset;
+    float rotation = RigidBody->rotation();
+    float d = std::fmod(ReferenceAngle - rotation, 360.0f);
+    if (d < 0) d += 360;
+    if (d > 180) d -= 360;
+    Lerp = rotation + eng::clamp01(strength) * d;
+}
+
+void BodyPart::onPhysicsStep() {
+    if (!FollowsPose()) return;
+    RigidBody->moveRotation(Lerp);
+    if (MovePositionToReference) RigidBody->movePosition(_reference->transform().position().xy());
+}
+
+}  // namespace Quillmoor

@@ -1,0 +1,93 @@
+#include "ragdoll/pose/rotate_to_surface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/fields.h"
+#include "ragdoll/body_part.h"
+#include "ragdoll/stickman.h"
+
+namespace Quillmoor {
+
+// After the body parts' own physics steps, so an aligning foot has the last word.
+QM_COMPONENT_TYPE(
+    RotateToSurface, 10,
+    f("_maxAngle", &RotateToSurface::_maxAngle)("_rayDistance", &RotateToSurface::_rayDistance)(
+        "IsHand", &RotateToSurface::IsHand)("IsTouchingOtherHuman",
+                                            &RotateToSurface::IsTouchingOtherHuman)(
+        "IsTouchingSomething", &RotateToSurface::IsTouchingSomething)(
+        "_rigidbody2D", &RotateToSurface::_rigidbody2D)("BodyPart", &RotateToSurface::BodyPart)(
+        "_surfacesColliders", &RotateToSurface::_surfacesColliders)("_creature",
+                                                                    &RotateToSurface::_creature));
+
+namespace {
+bool isStickmanBody(const eng::RigidBody* body) {
+    return body && body->gameObject().tag == "Stickman";
+}
+}  // namespace
+
+float SurfaceAngle(eng::Vec2 normal) {
+    return std::atan2(-normal.x, normal.y) * eng::kRad2Deg;
+}
+
+eng::RaycastHit RaycastDownPastCharacter(eng::Vec2 origin, float distance, unsigned layerMask,
+                                         const Stickman* character) {
+    for (eng::RaycastHit& hit : eng::Physics::raycastAll(origin, {0, -1}, distance, layerMask)) {
+        eng::Collider* c = hit.collider.get();
+        if (character && c && c->gameObject().getComponentInParent<Stickman>() == character)
+            continue;
+        return hit;
+    }
+    return {};
+}
+
+void RotateToSurface::onCreated() {
+    _rigidbody2D = getComponent<eng::RigidBody>();
+    BodyPart = getComponent<Quillmoor::BodyPart>();
+    _surfacesColliders.clear();
+    _creature = gameObject().getComponentInParent<Stickman>();
+}
+
+void RotateToSurface::onUpdate() {
+    raycastHit = RaycastDownPastCharacter(transform().position().xy(), _rayDistance,
+                                          eng::Layers::kAll, _creature.get());
+}
+
+void RotateToSurface::onContactBegin(const eng::Collision& collision) {
+    if (isStickmanBody(collision.otherRigidBody)) IsTouchingOtherHuman = true;
+    eng::Ref<eng::Collider> other = collision.otherCollider;
+    if (other && std::find(_surfacesColliders.begin(), _surfacesColliders.end(), other) ==
+                     _surfacesColliders.end())
+        _surfacesColliders.push_back(other);
+}
+
+void RotateToSurface::onContactEnd(const eng::Collision& collision) {
+    if (isStickmanBody(collision.otherRigidBody)) IsTouchingOtherHuman = false;
+    eng::Ref<eng::Collider> other = collision.otherCollider;
+    std::erase(_surfacesColliders, other);
+}
+
+bool RotateToSurface::mayAlign() const {
+    const Stickman* s = _creature.get();
+    return !IsHand && !BodyPart->IsBroken && !s->IsGrabbedByTool && s->StickmansGrabbedBy.empty() &&
+           IsTouchingSomething && raycastHit;
+}
+
+void RotateToSurface::onPhysicsStep() {
+    Stickman* s = _creature.get();
+    Quillmoor::BodyPart* part = BodyPart.get();
+    if (!s || !part || s->IsDead || part->DisconnectedFromHead || part->IsTornOff) {
+        IsTouchingSomething = false;
+        return;
+    }
+    // A collider destroyed while touching sends no end.
+    std::erase_if(_surfacesColliders, [](const eng::Ref<eng::Collider>& c) { return !c; });
+    IsTouchingSomething = !_surfacesColliders.empty();
+    if (!mayAlign() || !_rigidbody2D) return;
+    float a = SurfaceAngle(raycastHit.normal);
+    if (-_maxAngle < a && a < _maxAngle) _rigidbody2D->moveRotation(a);
+}
+
+}  // namespace Quillmoor

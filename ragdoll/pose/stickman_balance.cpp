@@ -1,0 +1,68 @@
+// The stabiliser: keeps the pose skeleton upright on the surface under it
+// while the character is supported.
+#include <cmath>
+
+#include "engine/physics/physics.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/time.h"
+#include "ragdoll/body_part.h"
+#include "ragdoll/pose/rotate_to_surface.h"
+#include "ragdoll/stickman.h"
+
+namespace Quillmoor {
+
+namespace {
+bool touches(const eng::Ref<RotateToSurface>& sensor) {
+    const RotateToSurface* s = sensor.get();
+    return s && s->IsTouchingSomething;
+}
+
+float sqrLength(eng::Vec3 v) {
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
+
+// Ghosted objects (the ghost tool's marker in the parents) are passed through.
+bool isGhosted(const eng::Collider& collider) {
+    for (eng::Transform* t = &collider.gameObject().transform(); t; t = t->parent())
+        for (eng::Component* c : t->gameObject().getComponents<eng::Component>())
+            if (c->type().name() == "IsGhostBool") return true;
+    return false;
+}
+}  // namespace
+
+void Stickman::BalancePoseOnSurface() {
+    eng::GameObject* pose = _pose.get();
+    if (!pose) return;
+    bool supported =
+        touches(_frontFoot) || touches(_backFoot) || touches(_frontHand) || touches(_backHand);
+    float dt = eng::Time::deltaTime();
+    _rotationTowardsPoseProgress +=
+        supported ? _poseProgressIncreaseMultiplier * dt : -_poseProgressDecreaseMultiplier * dt;
+    _rotationTowardsPoseProgress = eng::clamp01(_rotationTowardsPoseProgress);
+    if (eng::RigidBody* hips = HipsRigidbody.get(); hips && OriginalScale > 0)
+        _stabilizerRayDistance =
+            OriginalRayDistance * (sqrLength(hips->transform().lossyScale()) / OriginalScale);
+    bool hipsOff = _hipsJointBreaker && _hipsJointBreaker->IsTornOff;
+    float length = hipsOff ? _stabilizerRayDistance / 2 : _stabilizerRayDistance;
+
+    eng::Transform& skeleton = pose->transform();
+    auto hits =
+        eng::Physics::raycastAll(skeleton.position().xy(), {0, -1}, length, _stabilizerLayerMask);
+    for (const eng::RaycastHit& hit : hits) {
+        const eng::Collider* c = hit.collider.get();
+        if (!c || isGhosted(*c)) continue;
+        // The character's own limbs are not ground to stand on.
+        if (c->gameObject().getComponentInParent<Stickman>() == this) continue;
+        float a = SurfaceAngle(hit.normal);
+        if (a < 0) a += 360;
+        if (!(a < _surfaceAngleLimit || 360 - a < _surfaceAngleLimit)) continue;
+        float m =
+            _rotationTowardsPoseCurve.evaluate(_rotationTowardsPoseProgress) * _poseRotationSpeed;
+        skeleton.setRotation(eng::moveTowardsAngle(skeleton.rotation(), a, m));
+        return;
+    }
+}
+
+}  // namespace Quillmoor
