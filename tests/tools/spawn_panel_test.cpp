@@ -91,8 +91,8 @@ TEST_F(CatalogueTest, OneModePlacesOnceAndManyModePlacesOnEveryPress) {
 
 TEST_F(CatalogueTest, PressesOnTheInterfacePlaceNothing) {
     click("SpawnPanel/Box");
-    eng::Vec2 onPanel = Quillmoor::Camera::ViewCamera()->screenToWorldPoint(
-        eng::Vec2{200, 150});  // below the previews
+    eng::Vec2 onPanel =
+        Quillmoor::Camera::ViewCamera()->screenToWorldPoint(eng::Vec2{200, 690});  // on its title
     tap(onPanel);
     EXPECT_EQ(placed("Box"), 0);
     EXPECT_EQ(panel()._selectedTemplate.path, "Environment/Box") << "still chosen";

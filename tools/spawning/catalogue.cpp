@@ -44,8 +44,13 @@ void Catalogue::onCreated() {
     SpawnPanel* panel = _spawnPanel.get();
     if (!panel || _previewTemplate.empty()) return;
     PreviewStudio studio(scene(), _previewPixels);
-    for (CatalogueGroup* group : panel->gameObject().getComponentsInChildren<CatalogueGroup>(true))
-        fill(*group, studio);
+    auto groups = panel->gameObject().getComponentsInChildren<CatalogueGroup>(true);
+    std::vector<std::string> all;
+    for (CatalogueGroup* group : groups)
+        for (const eng::TemplateRef& entry : group->Templates)
+            if (eng::Templates::exists(entry.path)) all.push_back(entry.path);
+    studio.takeAll(all);
+    for (CatalogueGroup* group : groups) fill(*group, studio);
 }
 
 // A group with nothing to offer is left out of the list.

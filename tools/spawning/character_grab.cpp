@@ -2,7 +2,9 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "items/handheld/handheld.h"
 #include "ragdoll/body_part.h"
+#include "ragdoll/hands/hand.h"
 #include "ragdoll/stickman.h"
 
 namespace Quillmoor {
@@ -13,14 +15,11 @@ Stickman* stickmanOf(eng::GameObject& object) {
     return part ? part->Stickman.get() : nullptr;
 }
 
-// Held items and hands are not part of the game yet; when they are, an item
-// (a Handheld in the object or above) and a joint on a hand (a Hand in the
-// joint's object or above) leave the stickman unmarked.
-bool isHandheld(eng::GameObject&) {
-    return false;
+bool isHandheld(eng::GameObject& object) {
+    return object.getComponentInParent<Handheld>() != nullptr;
 }
-bool isHand(eng::GameObject&) {
-    return false;
+bool isHand(eng::GameObject& object) {
+    return object.getComponentInParent<Hand>() != nullptr;
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ using json = nlohmann::json;
 // Far below the room, where no other camera looks.
 constexpr eng::Vec2 kStage{0, -10000};
 constexpr float kMargin = 1.12f;
+// Subjects stand this far apart while they wait for their picture.
+constexpr float kStageSpacing = 100;
 
 std::map<std::string, std::shared_ptr<eng::Texture>>& pictures() {
     static std::map<std::string, std::shared_ptr<eng::Texture>> cache;
@@ -72,20 +74,47 @@ PreviewStudio::~PreviewStudio() {
     if (cameraObject_) scene_.destroyImmediate(cameraObject_);
 }
 
-std::shared_ptr<eng::Texture> PreviewStudio::picture(const std::string& templatePath) {
-    const std::string key = templatePath + "@" + std::to_string(pixels_);
-    if (auto it = pictures().find(key); it != pictures().end()) return it->second;
-    if (!eng::RenderSystem::active()) return nullptr;
-    std::shared_ptr<eng::Texture> taken;
-    try {
-        taken = take(templatePath);
-    } catch (const std::exception& e) {
-        eng::logWarning("no preview of \"" + templatePath + "\": " + e.what());
-    }
-    return pictures()[key] = taken;
+std::string PreviewStudio::key(const std::string& templatePath) const {
+    return templatePath + "@" + std::to_string(pixels_);
 }
 
-std::shared_ptr<eng::Texture> PreviewStudio::take(const std::string& templatePath) {
+std::shared_ptr<eng::Texture> PreviewStudio::picture(const std::string& templatePath) {
+    if (!pictures().count(key(templatePath))) takeAll({templatePath});
+    auto it = pictures().find(key(templatePath));
+    return it == pictures().end() ? nullptr : it->second;
+}
+
+// Every subject is built before the first picture is taken, so that all their
+// sprites are in the atlas by then and it goes to the GPU once, not once a picture.
+void PreviewStudio::takeAll(const std::vector<std::string>& templatePaths) {
+    if (!eng::RenderSystem::active()) return;
+    std::vector<std::pair<std::string, eng::GameObject*>> subjects;
+    for (const std::string& path : templatePaths) {
+        if (pictures().count(key(path))) continue;
+        try {
+            eng::Vec2 at = kStage + eng::Vec2{kStageSpacing * float(subjects.size()), 0};
+            subjects.emplace_back(path, build(path, at));
+        } catch (const std::exception& e) {
+            eng::logWarning("no preview of \"" + path + "\": " + e.what());
+            pictures()[key(path)] = nullptr;
+        }
+    }
+    for (auto& [path, subject] : subjects) {
+        frame(*subject);
+        pictures()[key(path)] = eng::captureCamera(*camera(), target_, eng::TextureFormat::RGBA32);
+    }
+    for (auto& [path, subject] : subjects) scene_.destroyImmediate(subject);
+}
+
+eng::GameObject* PreviewStudio::build(const std::string& templatePath, eng::Vec2 at) {
+    json node = drawingPartsOnly(eng::Templates::node(templatePath));
+    eng::GameObject* subject = eng::Templates::build(scene_, node, templatePath);
+    subject->transform().setPosition(at);
+    scene_.activateTree(*subject);
+    return subject;
+}
+
+eng::Camera* PreviewStudio::camera() {
     if (!camera_) {
         cameraObject_ = scene_.createObject("Preview Camera");
         camera_ = cameraObject_->addComponent<eng::Camera>();
@@ -93,20 +122,12 @@ std::shared_ptr<eng::Texture> PreviewStudio::take(const std::string& templatePat
         camera_->clearFlags = eng::CameraClearFlags::SolidColor;
         target_ = std::make_shared<eng::RenderTexture>(pixels_, pixels_);
     }
-    json node = drawingPartsOnly(eng::Templates::node(templatePath));
-    eng::GameObject* subject = eng::Templates::build(scene_, node, templatePath);
-    subject->transform().setPosition(kStage);
-    scene_.activateTree(*subject);
-    frame(*subject);
-    std::unique_ptr<eng::Texture> shot =
-        eng::captureCamera(*camera_, target_, eng::TextureFormat::RGBA32);
-    scene_.destroyImmediate(subject);
-    return std::shared_ptr<eng::Texture>(std::move(shot));
+    return camera_;
 }
 
 // Centres the camera on what the subject draws and fits it in the square.
 void PreviewStudio::frame(eng::GameObject& subject) {
-    eng::Vec2 lo{kStage}, hi{kStage};
+    eng::Vec2 lo = subject.transform().position().xy(), hi = lo;
     bool any = false;
     for (eng::Renderer* r : subject.getComponentsInChildren<eng::Renderer>()) {
         if (!r->enabled()) continue;
@@ -117,7 +138,7 @@ void PreviewStudio::frame(eng::GameObject& subject) {
     }
     eng::Vec2 centre = (lo + hi) * 0.5f;
     float half = std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f * kMargin;
-    cameraObject_->transform().setPosition(eng::Vec3{centre, -10});
+    camera()->transform().setPosition(eng::Vec3{centre, -10});
     camera_->orthographicSize = std::max(half, 0.05f);
 }
 

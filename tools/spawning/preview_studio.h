@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/math/vec.h"
 
 namespace eng {
 class Camera;
@@ -26,6 +29,8 @@ class PreviewStudio {
     // The picture (transparent around the template), or nullptr when no
     // renderer runs or the template cannot be built.
     std::shared_ptr<eng::Texture> picture(const std::string& templatePath);
+    // Takes the pictures of several templates at once, which is cheaper.
+    void takeAll(const std::vector<std::string>& templatePaths);
 
     // Forgets every picture taken (measurements of a cold start).
     static void ForgetPictures();
@@ -33,7 +38,9 @@ class PreviewStudio {
     static bool IsDrawingPart(const std::string& componentType);
 
   private:
-    std::shared_ptr<eng::Texture> take(const std::string& templatePath);
+    std::string key(const std::string& templatePath) const;
+    eng::GameObject* build(const std::string& templatePath, eng::Vec2 at);
+    eng::Camera* camera();
     void frame(eng::GameObject& subject);
 
     eng::Scene& scene_;
