@@ -91,13 +91,14 @@ void Stickman::PreviousPose() {
 void Stickman::PlayPosimation(const std::string& fileName) {
     eng::AnimationPlayer* player = _animation.get();
     if (!player) return;
+    // Read first, so a bad file leaves the character as it was.
+    LoadResult<Posimation> loaded =
+        loadPosimation(userFilePath(kPosimationsFolder, fileName, kPosimationExtension));
+    if (!loaded.ok()) throw std::runtime_error(loaded.error);
     if (eng::Animator* a = _animator.get()) a->setEnabled(false);
     if (eng::IKManager2D* ik = _ikManager.get()) ik->setEnabled(true);
     player->setEnabled(true);
     if (player->clip()) player->removeClip(player->clipName());
-    auto file = userFilePath(kPosimationsFolder, fileName, kPosimationExtension);
-    LoadResult<Posimation> loaded = loadPosimation(file);
-    if (!loaded.ok()) throw std::runtime_error(loaded.error);
     std::vector<eng::Transform*> handles;
     for (const auto& h : IKs)
         if (h) handles.push_back(&h->transform());

@@ -1,0 +1,98 @@
+#include "engine/animation/animation_player.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/ik/ik_manager.h"
+#include "engine/physics/rigid_body.h"
+#include "ragdoll/pose/rotate_to_surface.h"
+#include "tests/ragdoll/stickman_fixture.h"
+
+namespace ragdoll_test {
+using namespace Quillmoor;
+
+using PoseOperationsTest = StickmanTest;
+
+eng::Transform* findBone(eng::Transform& t, const std::string& name) {
+    if (t.gameObject().name == name) return &t;
+    for (eng::Transform* c : t.children())
+        if (eng::Transform* found = findBone(*c, name)) return found;
+    return nullptr;
+}
+
+TEST_F(PoseOperationsTest, NextAndPreviousPoseStepThroughTheStatesWithWrapAround) {
+    Stickman& s = spawn();
+    frames(1);
+    const auto& names = s._animatorStatesNames;
+    ASSERT_GT(names.size(), 10u);
+    s.NextPose();
+    EXPECT_EQ(s.currentStateIndex, 1);
+    EXPECT_EQ(s._animator->currentStateName(), names[1]);
+    EXPECT_FALSE(s.HasEmptyPose);
+    s.PreviousPose();
+    s.PreviousPose();
+    EXPECT_EQ(s.currentStateIndex, static_cast<int>(names.size()) - 1) << "below 0: the last";
+    s.NextPose();
+    EXPECT_EQ(s.currentStateIndex, 0) << "past the end: Empty";
+    EXPECT_EQ(s._animator->currentStateName(), "Empty");
+    EXPECT_TRUE(s.HasEmptyPose);
+}
+
+TEST_F(PoseOperationsTest, PlayPoseSwitchesTheStabiliserBackOnAndApplyPoseTurnsTheBodyAtOnce) {
+    Stickman& s = spawn();
+    frames(1);
+    s.RotatePoseToSurface = s.RotatePoseToHipsOrNonTornOffPart = false;
+    s.PlayPose("008 Arms Raised");
+    EXPECT_TRUE(s.RotatePoseToSurface);
+    EXPECT_TRUE(s.RotatePoseToHipsOrNonTornOffPart);
+    EXPECT_FALSE(s.HasEmptyPose);
+
+    s.ApplyPose("005 Sit Down", 0);
+    for (const char* name : {"Front Thigh", "Back Upper Arm", "Hips"}) {
+        eng::Transform* bone = findBone(s._pose->transform(), name);
+        ASSERT_TRUE(bone) << name;
+        EXPECT_NEAR(eng::deltaAngle(part(name).RigidBody->rotation(), bone->rotation()), 0, 1e-3f)
+            << name;
+    }
+}
+
+TEST_F(PoseOperationsTest, ResetPosePutsEverySkeletonTransformBack) {
+    Stickman& s = spawn();
+    frames(1);
+    eng::Transform* thigh = s._pose->transform().find("Hips/Back Thigh");
+    eng::Vec3 rest = thigh->localPosition();
+    float restAngle = thigh->localRotation();
+    thigh->setLocalPosition({1, 2, 3});
+    thigh->setLocalRotation(77);
+    s.ResetPose();
+    EXPECT_EQ(thigh->localPosition(), eng::Vec3(rest.x, rest.y, 0));
+    EXPECT_FLOAT_EQ(thigh->localRotation(), restAngle);
+}
+
+TEST_F(PoseOperationsTest, InfluenceGrowsOnlyWhileSupportedAndFollowsTheBloodLeft) {
+    Stickman& s = spawn({0, 6});  // in the air
+    frames(5);
+    for (const auto& p : s.ConnectedBodyParts) EXPECT_EQ(p->Influence, 1) << "kept in free fall";
+    seconds(4);  // landed and stood up
+    BodyPart& chest = part("Chest");
+    EXPECT_NEAR(chest.Influence, s.PoseInfluence, 1e-5f);
+    chest._blood = chest._initialAmountOfBlood / 2;
+    seconds(2);
+    EXPECT_NEAR(chest.Influence, s.PoseInfluence / 2, 0.01f) << "half the blood, half the pull";
+}
+
+TEST_F(PoseOperationsTest, TheHandSensorsReportContactButNeverTurnTheHand) {
+    Stickman& s = spawn();
+    seconds(1);
+    EXPECT_TRUE(s._frontHand->IsHand);
+    EXPECT_FALSE(s._frontFoot->IsHand);
+    EXPECT_FALSE(s._frontHand->IsTouchingSomething) << "hands hang free";
+    EXPECT_TRUE(s._frontFoot->IsTouchingSomething);
+    EXPECT_TRUE(s._frontFoot->raycastHit) << "the probe sees the floor, not the foot itself";
+}
+
+TEST_F(PoseOperationsTest, ADeadStickmansAttachedPartsStopFollowingTheirPose) {
+    Stickman& s = spawn();
+    seconds(1);
+    s.Die();
+    for (const auto& p : s.ConnectedBodyParts) EXPECT_FALSE(p->FollowsPose());
+}
+
+}  // namespace ragdoll_test
