@@ -272,7 +272,7 @@ def node_for(p, parent_world):
     parent_centre, parent_rotation = parent_world
     position = local(centre, parent_centre, parent_rotation)
     components = [
-        {"type": "RigidBody", "fields": {"mass": p["mass"], "angularDrag": 0.5}},
+        {"type": "RigidBody", "fields": {"mass": p["mass"], "angularDrag": 1.0}},
         collider(p, length),
         {"type": "PhysicsProperties", "fields": {"MaterialProperties": "Flesh"}},
         {"type": "SoundOnCollision"},
