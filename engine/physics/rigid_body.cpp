@@ -479,8 +479,7 @@ void RigidBody::writeToTransform() {
     if (t.worldVersion() == writtenVersion_ && currentPosition_ == writtenPosition_ &&
         degrees == writtenRotation_)
         return;
-    t.setPosition(Vec3{currentPosition_, depthZ_});
-    t.setRotation(degrees);
+    t.setPositionAndRotation(Vec3{currentPosition_, depthZ_}, degrees);
     writtenPosition_ = currentPosition_;
     writtenRotation_ = degrees;
     writtenVersion_ = t.worldVersion();
@@ -497,8 +496,10 @@ void RigidBody::writeInterpolated(float alpha) {
     } else if (t.worldVersion() == writtenVersion_) {
         return;  // untouched by an interpolated parent
     }
-    t.setPosition(Vec3{p, depthZ_});
-    t.setRotation(degrees);
+    // A body at rest keeps its pose: writing it again would only disturb its subtree.
+    if (t.worldVersion() == writtenVersion_ && p == writtenPosition_ && degrees == writtenRotation_)
+        return;
+    t.setPositionAndRotation(Vec3{p, depthZ_}, degrees);
     writtenPosition_ = p;
     writtenRotation_ = degrees;
     writtenVersion_ = t.worldVersion();

@@ -77,6 +77,22 @@ void Transform::setRotation(float degrees) {
     setLocalRotation(pw.mirrored ? -rel : rel);
 }
 
+void Transform::setPositionAndRotation(Vec3 p, float degrees) {
+    if (!parent_) {
+        localPosition_ = p;
+        localRotation_ = degrees;
+        invalidate();
+        return;
+    }
+    const World& pw = parent_->world();
+    Vec2 local = parent_->inverseTransformPoint(p.xy());
+    float z = pw.scale.z != 0 ? (p.z - pw.position.z) / pw.scale.z : localPosition_.z;
+    float rel = degrees - pw.rotation;
+    localPosition_ = {local, z};
+    localRotation_ = pw.mirrored ? -rel : rel;
+    invalidate();
+}
+
 Vec2 Transform::transformPoint(Vec2 local) const {
     return position().xy() + transformVector(local);
 }
