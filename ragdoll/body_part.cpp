@@ -102,7 +102,8 @@ void BodyPart::onUpdate() {
     if (!OpenWounds.empty())
         LoseBlood(Settings::BloodLossPerSecondFromOpenWound *
                   static_cast<float>(OpenWounds.size()));
-    if (!IsTornOff) checkBone();
+    // A body at rest cannot bend its bones any further.
+    if (!IsTornOff && (IsJointBusyRotating || body->isAwake())) checkBone();
     if (!IsJointBusyRotating) refreshBreakForce();
     UpdateInfluence();
     UpdateRotationTarget();
@@ -133,7 +134,8 @@ void BodyPart::refreshBreakForce() {
     eng::HingeJoint* joint = _hingeJoint.get();
     if (!joint) return;
     bool unbreakable = !Settings::Violence.on() || characterGuardsThisPart();
-    joint->setBreakForce(unbreakable ? eng::kInfinity : _tearOffLimit);
+    float force = unbreakable ? eng::kInfinity : _tearOffLimit;
+    if (joint->breakForce() != force) joint->setBreakForce(force);
 }
 
 void BodyPart::onJointBreak(eng::Joint& joint) {

@@ -177,10 +177,15 @@ void Stickman::placePoseOnTorso() {
         pose->setActive(false);
         return;
     }
-    if (PoseMovesAndRotatesWithBody) {
-        eng::Vec3 at = torso->position();
-        pose->transform().setPosition(eng::Vec3{at.xy(), pose->transform().position().z});
-        if (RotatePoseToHipsOrNonTornOffPart) pose->transform().setRotation(torso->rotation());
+    eng::Transform& skeleton = pose->transform();
+    // Neither moved since the last placing: each write would disturb the whole skeleton.
+    bool placed = torso->worldVersion() == _placedTorsoVersion &&
+                  skeleton.worldVersion() == _placedPoseVersion;
+    if (PoseMovesAndRotatesWithBody && !placed) {
+        skeleton.setPosition(eng::Vec3{torso->position().xy(), skeleton.position().z});
+        if (RotatePoseToHipsOrNonTornOffPart) skeleton.setRotation(torso->rotation());
+        _placedTorsoVersion = torso->worldVersion();
+        _placedPoseVersion = skeleton.worldVersion();
     }
     if (RotatePoseToSurface) BalancePoseOnSurface();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,9 @@ class Stickman : public eng::Component {
     void shareBloodBySpriteArea();
     void pickRandomSize();
     void pivotPelvisAtNavel();
+
+    // The torso and skeleton poses the skeleton was last placed from.
+    std::uint64_t _placedTorsoVersion = 0, _placedPoseVersion = 0;
 
     // Per-frame steps.
     void refreshBlood();

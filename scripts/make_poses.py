@@ -165,25 +165,25 @@ def local_angles(bones, rest, angles):
 HIPS_TURN = 5  # degrees of hips turn past which the skeleton stops following the hips
 
 
-def events_of(spec):
-    events = list(spec.get("events", []))
-    if any(abs(a.get("Hips", 0)) > HIPS_TURN for _, a in spec["keys"]):
+def events_of(entry):
+    events = list(entry.get("events", []))
+    if any(abs(a.get("Hips", 0)) > HIPS_TURN for _, a in entry["keys"]):
         events.insert(0, {"time": 0, "function": "StopRotatingPoseToHips"})
     return events
 
 
-def clip(bones, rest, name, spec):
-    keyed = [(t, local_angles(bones, rest, a)) for t, a in spec["keys"]]
+def clip(bones, rest, name, entry):
+    keyed = [(t, local_angles(bones, rest, a)) for t, a in entry["keys"]]
     curves = []
     for bone, (_, _, path) in bones.items():
-        if bone not in STAND and bone not in dict(spec["keys"][0][1]):
+        if bone not in STAND and bone not in dict(entry["keys"][0][1]):
             continue
         curves.append({"path": path, "property": "localEulerAngles.z",
                        "keys": [[t, angles[bone]] for t, angles in keyed]})
-    out = {"name": name, "wrapMode": "Loop" if spec.get("loop") else "ClampForever",
+    out = {"name": name, "wrapMode": "Loop" if entry.get("loop") else "ClampForever",
            "curves": curves}
-    if events_of(spec):
-        out["events"] = events_of(spec)
+    if events_of(entry):
+        out["events"] = events_of(entry)
     return out
 
 
@@ -210,8 +210,8 @@ def main():
     for old in OUT.glob("*.json"):
         old.unlink()
     states = [{"name": "Empty"}]
-    for name, spec in POSES:
-        write(OUT / f"{name}.json", clip(bones, rest, name, spec))
+    for name, entry in POSES:
+        write(OUT / f"{name}.json", clip(bones, rest, name, entry))
         states.append({"clip": f"Stickman/{name}"})
     write(CONTROLLER, {"defaultState": "Empty", "states": states})
 

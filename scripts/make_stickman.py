@@ -64,7 +64,7 @@ def skeleton():
     for side, group, elbow, wrist in (("Back", -1100, (-0.05, 1.2), (-0.065, 0.88)),
                                       ("Front", -100, (0.045, 1.2), (0.1, 0.895))):
         part(f"{side} Upper Arm", "Chest", (0.0, 1.52), elbow, 0.048, "UpperArm", 1.8,
-             (-170, 60), breakable=True, group=group)
+             (-170, 60), tear=0.7, breakable=True, group=group)
         part(f"{side} Forearm", f"{side} Upper Arm", elbow, wrist, 0.046, "Forearm", 1.3,
              (-145, 3), tear=1.6, breakable=True, widen=True, group=group, order=5)
         # A round hand shows no twist, so its wrist is not worth breaking.

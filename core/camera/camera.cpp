@@ -1,12 +1,23 @@
 #include "core/camera/camera.h"
 
-#include "core/camera/camera_gate.h"
 #include "engine/camera/camera_rig.h"
 #include "engine/scene/fields.h"
 #include "engine/time/time.h"
 #include "engine/window/screen.h"
+#include "tools/spawning/grabber.h"
+#include "tools/toolbar/busy_flags.h"
+#include "tools/toolbar/main_panel.h"
 
 namespace Quillmoor {
+namespace {
+
+// The camera tool is on, no tool is dragging, and the grab tool holds nothing.
+bool cameraMayMove() {
+    if (!MainPanel::CameraToolSelected || BusyFlags::Any(BusyFlags::HoldsCamera)) return false;
+    return !(MainPanel::GrabToolSelected && Grabber::HasGrabbedSomething);
+}
+
+}  // namespace
 
 QM_COMPONENT_TYPE(Camera, 0, f("BackgroundCamera", &Camera::BackgroundCamera);
                   f("WaterCamera1", &Camera::WaterCamera1);
@@ -26,7 +37,7 @@ void Camera::onUpdate() {
     pointer_ = reader_.read();
     eng::Camera* view = ViewCamera();
     if (view && BackgroundCamera) BackgroundCamera->orthographicSize = view->orthographicSize;
-    if (!CameraGate::CameraMayMove()) {
+    if (!cameraMayMove()) {
         _isBeingDragged = false;
         return;
     }

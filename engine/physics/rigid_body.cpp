@@ -498,6 +498,9 @@ void RigidBody::writeInterpolated(float alpha) {
     } else if (t.worldVersion() == writtenVersion_) {
         return;  // untouched by an interpolated parent
     }
+    // A body at rest keeps its pose: writing it again would only disturb its subtree.
+    if (t.worldVersion() == writtenVersion_ && p == writtenPosition_ && degrees == writtenRotation_)
+        return;
     t.setPositionAndRotation(Vec3{p, depthZ_}, degrees);
     writtenPosition_ = p;
     writtenRotation_ = degrees;

@@ -15,7 +15,8 @@ class Joint;
 struct Collision;
 
 // Declares the type hooks of a component class; the matching definition is
-// QM_COMPONENT_TYPE in the class's source file.
+// QM_COMPONENT_TYPE in the class's source file. Every concrete component class
+// declares its own: its type also tells the scene which steps it overrides.
 #define QM_COMPONENT(Type)                              \
   public:                                               \
     static const ::eng::ComponentType& staticType();    \

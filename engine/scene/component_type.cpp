@@ -8,11 +8,12 @@
 namespace eng {
 
 ComponentType::ComponentType(std::string name, int executionOrder, Factory factory,
-                             std::vector<FieldInfo> fields)
+                             std::vector<FieldInfo> fields, StepHooks hooks)
     : name_(std::move(name)),
       executionOrder_(executionOrder),
       factory_(std::move(factory)),
-      fields_(std::move(fields)) {}
+      fields_(std::move(fields)),
+      hooks_(hooks) {}
 
 const FieldInfo* ComponentType::field(std::string_view name) const {
     for (const auto& f : fields_)

@@ -32,6 +32,14 @@ struct FieldError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Which of the stepping hooks a component class overrides; the scene steps a
+// component only through the hooks it has.
+struct StepHooks {
+    bool physicsStep = true;
+    bool update = true;
+    bool lateUpdate = true;
+};
+
 // The one description of a component class: its name, its factory, its
 // execution order and its declared fields, which serve template loading,
 // copying, the state dump and debugging views alike.
@@ -39,13 +47,14 @@ class ComponentType {
   public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     ComponentType(std::string name, int executionOrder, Factory factory,
-                  std::vector<FieldInfo> fields);
+                  std::vector<FieldInfo> fields, StepHooks hooks = {});
 
     const std::string& name() const { return name_; }
     int executionOrder() const { return executionOrder_; }
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const FieldInfo* field(std::string_view name) const;
     bool isAbstract() const { return !factory_; }
+    const StepHooks& stepHooks() const { return hooks_; }
     std::unique_ptr<Component> create() const;
 
   private:
@@ -53,6 +62,7 @@ class ComponentType {
     int executionOrder_;
     Factory factory_;
     std::vector<FieldInfo> fields_;
+    StepHooks hooks_;
 };
 
 class ComponentRegistry {

@@ -256,7 +256,12 @@ ComponentType makeComponentType(const char* name, int order, Declare declare) {
     declare(list);
     ComponentType::Factory factory;
     if constexpr (!std::is_abstract_v<C>) factory = [] { return std::make_unique<C>(); };
-    return ComponentType(name, order, std::move(factory), std::move(fields));
+    // A hook named through the class is still Component's own unless overridden.
+    using Hook = void (Component::*)();
+    StepHooks hooks{!std::is_same_v<decltype(&C::onPhysicsStep), Hook>,
+                    !std::is_same_v<decltype(&C::onUpdate), Hook>,
+                    !std::is_same_v<decltype(&C::onLateUpdate), Hook>};
+    return ComponentType(name, order, std::move(factory), std::move(fields), hooks);
 }
 
 }  // namespace eng

@@ -230,6 +230,9 @@ void Scene::clear() {
     componentDestroyQueue_.clear();
     timedDestroys_.clear();
     live_.clear();
+    physicsSteppers_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     pendingLive_.clear();
     awaitingStart_.clear();
     routines_.stopEverything();
@@ -284,15 +287,25 @@ void Scene::mergePending() {
     std::stable_sort(live_.begin(), live_.end(), [](Component* a, Component* b) {
         return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
     });
-    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->listIndex_ = static_cast<int>(i);
+    physicsSteppers_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        live_[i]->listIndex_ = static_cast<int>(i);
+        const StepHooks& hooks = live_[i]->type().stepHooks();
+        if (hooks.physicsStep) physicsSteppers_.push_back(static_cast<int>(i));
+        if (hooks.update) updaters_.push_back(static_cast<int>(i));
+        if (hooks.lateUpdate) lateUpdaters_.push_back(static_cast<int>(i));
+    }
     liveDirty_ = false;
 }
 
-void Scene::runUpdates(void (Component::*hook)()) {
-    // Components that join during the loop wait for the next merge.
-    std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+void Scene::runUpdates(void (Component::*hook)(), const std::vector<int>& stepping) {
+    // Components that join during the loop wait for the next merge; those that
+    // leave read as none.
+    for (std::size_t k = 0; k < stepping.size(); ++k) {
+        std::size_t i = static_cast<std::size_t>(stepping[k]);
+        Component* c = i < live_.size() ? live_[i] : nullptr;
         if (c) safeCall(*c, "update", [&] { (c->*hook)(); });
     }
 }
@@ -300,7 +313,7 @@ void Scene::runUpdates(void (Component::*hook)()) {
 void Scene::runPhysicsStep(float dt) {
     Time::setInPhysicsStep(true);
     mergePending();
-    runUpdates(&Component::onPhysicsStep);
+    runUpdates(&Component::onPhysicsStep, physicsSteppers_);
     for (SceneSystem* s : systems_) s->physicsStep(dt);
     RoutineScheduler::countPhysicsStep();
     routines_.resumePhysicsPhase();
@@ -329,10 +342,10 @@ void Scene::frame(float realSeconds) {
     for (SceneSystem* s : systems_) s->afterPhysicsSteps(alpha);
 
     mergePending();
-    runUpdates(&Component::onUpdate);
+    runUpdates(&Component::onUpdate, updaters_);
     routines_.resumeFramePhase();
     mergePending();
-    runUpdates(&Component::onLateUpdate);
+    runUpdates(&Component::onLateUpdate, lateUpdaters_);
     processDestroys();
     for (SceneSystem* s : systems_) s->endOfFrame();
 }

@@ -67,7 +67,7 @@ class Scene {
     void runFirstFrames();
     void mergePending();
     void runPhysicsStep(float dt);
-    void runUpdates(void (Component::*hook)());
+    void runUpdates(void (Component::*hook)(), const std::vector<int>& stepping);
     void processDestroys();
     void tearDown(GameObject& object);
     void collectSubtree(GameObject& object, std::vector<GameObject*>& out);
@@ -77,7 +77,9 @@ class Scene {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> live_;         // started, sorted by execution order
+    std::vector<Component*> live_;  // started, sorted by execution order
+    // Indices into live_ of the components that have each stepping hook.
+    std::vector<int> physicsSteppers_, updaters_, lateUpdaters_;
     std::vector<Component*> pendingLive_;  // started, joining live_ next merge
     std::vector<Component*> awaitingStart_;
     std::vector<GameObject*> destroyQueue_;

@@ -35,7 +35,7 @@ class Transform {
     void setPosition(Vec3 p);
     void setPosition(Vec2 p) { setPosition(Vec3{p, position().z}); }
     void setRotation(float degrees);
-    // Both at once, with one change of the world pose for the subtree.
+    // Both at once, disturbing the subtree once.
     void setPositionAndRotation(Vec3 p, float degrees);
 
     Vec2 transformPoint(Vec2 local) const;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
 #include "core/project/project_setup.h"
 #include "core/settings/settings.h"
 #include "engine/audio/audio_device.h"
@@ -7,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 #include "ragdoll/stickman.h"
+#include "tests/support/run_binary.h"
 #include "tests/temp_data_directory.h"
 
 namespace {

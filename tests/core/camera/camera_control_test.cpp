@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "core/camera/camera.h"
-#include "core/camera/camera_gate.h"
 #include "core/input/input.h"
 #include "engine/camera/camera_rig.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "engine/window/input.h"
 #include "engine/window/screen.h"
+#include "tools/spawning/grabber.h"
+#include "tools/toolbar/busy_flags.h"
+#include "tools/toolbar/main_panel.h"
 
 namespace Quillmoor {
 namespace {
@@ -22,9 +24,9 @@ class CameraControl : public ::testing::Test {
         eng::Time::reset();
         eng::Screen::setSize(1280, 720);
         in.reset();
-        CameraGate::CameraToolSelected = true;
-        CameraGate::GrabToolSelected = false;
-        CameraGate::GrabberHoldsSomething = nullptr;
+        MainPanel::CameraToolSelected = true;
+        MainPanel::GrabToolSelected = false;
+        Grabber::HasGrabbedSomething = false;
         Input::IsPointerOverUI = nullptr;
 
         scene_.createObject("Input")->addComponent<Input>();
@@ -42,7 +44,8 @@ class CameraControl : public ::testing::Test {
     void TearDown() override {
         in.reset();
         Input::IsPointerOverUI = nullptr;
-        CameraGate::CameraToolSelected = true;
+        MainPanel::CameraToolSelected = false;
+        Grabber::HasGrabbedSomething = false;
     }
 
     void frame() { scene_.frame(1.0f / 60); }
@@ -159,22 +162,24 @@ TEST_F(CameraControl, ADragThatStartsOnTheInterfaceNeverPans) {
 
 TEST_F(CameraControl, NoPanningWhileTheToolsSaySo) {
     static bool ropeBuilding = false;
-    CameraGate::AddBusyFlag(&ropeBuilding);
-    bool holding = true;
+    BusyFlags::Watch(&ropeBuilding, BusyFlags::HoldsCamera);
     struct Gate {
         const char* why;
         std::function<void()> close, open;
     };
     const Gate gates[] = {
-        {"camera tool off", [] { CameraGate::CameraToolSelected = false; },
-         [] { CameraGate::CameraToolSelected = true; }},
+        {"camera tool off", [] { MainPanel::CameraToolSelected = false; },
+         [] { MainPanel::CameraToolSelected = true; }},
         {"a tool is busy", [] { ropeBuilding = true; }, [] { ropeBuilding = false; }},
         {"the grabber holds something",
          [&] {
-             CameraGate::GrabToolSelected = true;
-             CameraGate::GrabberHoldsSomething = [&] { return holding; };
+             MainPanel::GrabToolSelected = true;
+             Grabber::HasGrabbedSomething = true;
          },
-         [] { CameraGate::GrabToolSelected = false; }},
+         [] {
+             MainPanel::GrabToolSelected = false;
+             Grabber::HasGrabbedSomething = false;
+         }},
     };
     for (const Gate& g : gates) {
         view_->transform().setPosition(eng::Vec3{0, 0, -10});
@@ -193,15 +198,14 @@ TEST_F(CameraControl, NoPanningWhileTheToolsSaySo) {
         frame();
     }
     // Grab tool on but nothing held: the camera pans.
-    CameraGate::GrabToolSelected = true;
-    holding = false;
+    MainPanel::GrabToolSelected = true;
     press({640, 360});
     frame();
     mouse({712, 360});
     frame();
     EXPECT_NEAR(cameraAt().x, -1, 1e-4f);
-    CameraGate::GrabToolSelected = false;
-    CameraGate::RemoveBusyFlag(&ropeBuilding);
+    MainPanel::GrabToolSelected = false;
+    BusyFlags::Unwatch(&ropeBuilding);
 }
 
 }  // namespace

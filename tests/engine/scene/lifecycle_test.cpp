@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "tests/support/recorder.h"
@@ -9,6 +10,15 @@
 using test::Recorder;
 
 namespace {
+
+// Has a per-frame step and nothing else.
+class FrameCounter : public eng::Component {
+    QM_COMPONENT(FrameCounter)
+  public:
+    int frames = 0;
+    void onUpdate() override { ++frames; }
+};
+QM_COMPONENT_TYPE(FrameCounter, 0, f("frames", &FrameCounter::frames));
 
 struct LifecycleTest : ::testing::Test {
     void SetUp() override {
@@ -131,6 +141,37 @@ TEST_F(LifecycleTest, ExecutionOrderAndDisabledComponentsGetNoUpdates) {
     EXPECT_EQ(count(j, "a:update"), 0);
     EXPECT_EQ(count(j, "b:update"), 1);
     EXPECT_EQ(j.front(), "a:disabled");
+}
+
+TEST_F(LifecycleTest, EachClassIsSteppedThroughTheHooksItOverridesOnly) {
+    const eng::StepHooks& counter = FrameCounter::staticType().stepHooks();
+    EXPECT_FALSE(counter.physicsStep);
+    EXPECT_TRUE(counter.update);
+    EXPECT_FALSE(counter.lateUpdate);
+    const eng::StepHooks& recorder = Recorder::staticType().stepHooks();
+    EXPECT_TRUE(recorder.physicsStep && recorder.update && recorder.lateUpdate);
+
+    eng::GameObject* obj = scene.createObject("A");
+    auto* counterA = obj->addComponent<FrameCounter>();
+    auto* rec = obj->addComponent<Recorder>();
+    auto* counterB = obj->addComponent<FrameCounter>();
+    scene.frame(0.02f);
+    counterA->setEnabled(false);
+    scene.destroy(rec);
+    scene.frame(0.02f);
+    scene.frame(0.02f);
+    EXPECT_EQ(counterA->frames, 1);
+    EXPECT_EQ(counterB->frames, 3) << "others leaving does not skip anyone";
+}
+
+TEST_F(LifecycleTest, AComponentAskedToGoTwiceGoesOnce) {
+    eng::GameObject* obj = scene.createObject("A");
+    eng::Ref<Recorder> rec = obj->addComponent<Recorder>();
+    scene.destroy(rec.get());
+    scene.destroy(rec.get());
+    scene.frame(0.01f);
+    EXPECT_FALSE(rec);
+    EXPECT_EQ(count(take(), "r:destroyed"), 1);
 }
 
 TEST_F(LifecycleTest, ClearDestroysEverythingAtOnce) {

@@ -1,0 +1,10 @@
+#include "tools/spawning/catalogue_group.h"
+
+#include "engine/scene/fields.h"
+
+namespace Quillmoor {
+
+QM_COMPONENT_TYPE(CatalogueGroup, 0, f("Templates", &CatalogueGroup::Templates);
+                  f("_grid", &CatalogueGroup::_grid); f("_columns", &CatalogueGroup::_columns));
+
+}  // namespace Quillmoor
