@@ -101,3 +101,26 @@ TEST_F(KnifeTest, ThrowsTheKnifeTowardsThePointerWithAWindUpAndARelease) {
 }
 
 }  // namespace ragdoll_test
+
+namespace ragdoll_test {
+
+TEST_F(KnifeTest, TheBackHandHoldsItsKnifeBehindTheBodyAndADropRestoresTheOrder) {
+    Stickman& s = spawnStickman();
+    seconds(1);
+    ControlPanelView::ControlledStickman = &s;
+    ControlPanelView::BackArmGrabPressed = true;
+    Hand& hand = *s.BackArm->Hand;
+    knife = spawn("Handhelds/Knife", hand.transform().position().xy()).getComponent<Handheld>();
+    frames(3);
+    ASSERT_EQ(hand.Handheld.get(), knife);
+    for (const auto& r : knife->SpriteRenderers)
+        EXPECT_EQ(r->sortingOrder(), *knife->BackedUpOrder(*r) - 1350);
+    hand.Drop();
+    EXPECT_FALSE(hand.Handheld);
+    EXPECT_TRUE(hand._isDroppingItem);
+    for (const auto& [r, order] : knife->SpriteRenderersBackup) EXPECT_EQ(r->sortingOrder(), order);
+    seconds(1.1f);
+    EXPECT_FALSE(hand._isDroppingItem) << "the pause is over";
+}
+
+}  // namespace ragdoll_test
