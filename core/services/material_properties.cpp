@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/platform/asset_directory.h"
 #include "engine/util/log.h"
 
 namespace Quillmoor {
@@ -33,7 +34,7 @@ std::unique_ptr<MaterialProperties> parse(const std::string& name, const nlohman
 }
 
 std::unique_ptr<MaterialProperties> loadFromDisk(const std::string& resourcePath) {
-    auto file = std::filesystem::path(QM_ASSETS_DIR) / "materials" / (resourcePath + ".json");
+    auto file = eng::assetDirectory() / "materials" / (resourcePath + ".json");
     try {
         if (resourcePath.empty() || resourcePath.find("..") != std::string::npos)
             throw MaterialError("not a material path");

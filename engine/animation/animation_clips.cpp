@@ -6,13 +6,14 @@
 
 #include "engine/animation/animator_controller.h"
 #include "engine/animation/curve_field.h"
+#include "engine/platform/asset_directory.h"
 #include "engine/util/log.h"
 
 namespace eng {
 namespace {
 
 std::filesystem::path& directoryRef() {
-    static std::filesystem::path dir = std::filesystem::path(QM_ASSETS_DIR) / "animations";
+    static std::filesystem::path dir = assetDirectory() / "animations";
     return dir;
 }
 

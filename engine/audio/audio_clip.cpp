@@ -6,13 +6,14 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/platform/asset_directory.h"
 #include "engine/util/log.h"
 
 namespace eng {
 namespace {
 
 std::filesystem::path& directoryRef() {
-    static std::filesystem::path dir = std::filesystem::path(QM_ASSETS_DIR) / "sounds";
+    static std::filesystem::path dir = assetDirectory() / "sounds";
     return dir;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/asset_directory.h"
 #include "engine/util/log.h"
 
 namespace eng {
@@ -19,7 +20,7 @@ struct Tables {
 Tables& tables() {
     static Tables t = [] {
         Tables out;
-        std::filesystem::path dir = std::filesystem::path(QM_ASSETS_DIR) / "localization";
+        std::filesystem::path dir = assetDirectory() / "localization";
         std::error_code ec;
         for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
             if (entry.path().extension() != ".json") continue;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/platform/asset_directory.h"
 #include "engine/render/sprites.h"
 #include "engine/scene/fields.h"
 #include "engine/util/log.h"
@@ -51,8 +52,7 @@ Color parseColor(const json& j) {
 std::shared_ptr<Material> load(const std::string& path) {
     if (path.empty() || path.find("..") != std::string::npos || path[0] == '/')
         throw std::runtime_error("not a material path");
-    std::ifstream in(std::filesystem::path(QM_ASSETS_DIR) / "shaders" / "materials" /
-                     (path + ".json"));
+    std::ifstream in(assetDirectory() / "shaders" / "materials" / (path + ".json"));
     if (!in) throw std::runtime_error("no such material");
     json j = json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object()) throw std::runtime_error("bad JSON");

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/platform/asset_directory.h"
 #include "engine/render/frame_builder.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_system.h"
@@ -17,7 +18,7 @@ struct RenderSystemOptions {
     bool offscreenScreen = false;
     // Multisampling of the offscreen screen; 0 or 1 for none.
     int samples = 4;
-    std::filesystem::path shaderDirectory = std::filesystem::path(QM_ASSETS_DIR) / "shaders";
+    std::filesystem::path shaderDirectory = assetDirectory() / "shaders";
 };
 
 // The OpenGL 3.3 renderer: at the end of every frame it draws every enabled

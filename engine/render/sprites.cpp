@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/platform/asset_directory.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/util/log.h"
@@ -17,7 +18,7 @@ using json = nlohmann::json;
 namespace {
 
 struct State {
-    std::filesystem::path dir = std::filesystem::path(QM_ASSETS_DIR) / "sprites";
+    std::filesystem::path dir = assetDirectory() / "sprites";
     float defaultPpu = 100;
     std::map<std::string, std::shared_ptr<Sprite>> cache;
     std::set<std::string> failed;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/platform/asset_directory.h"
 #include "engine/scene/component_type.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
@@ -16,7 +17,7 @@ using json = nlohmann::json;
 namespace {
 
 std::filesystem::path& dirRef() {
-    static std::filesystem::path dir = std::filesystem::path(QM_ASSETS_DIR) / "templates";
+    static std::filesystem::path dir = assetDirectory() / "templates";
     return dir;
 }
 std::map<std::string, json>& cache() {

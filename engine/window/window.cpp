@@ -1,9 +1,11 @@
 #include "engine/window/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <stdexcept>
 
+#include "engine/platform/asset_directory.h"
 #include "engine/util/log.h"
 #include "engine/window/screen.h"
 #include "engine/window/sdl/sdl_events.h"
@@ -33,6 +35,14 @@ void requestContext(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
 }
+// The task switcher and title bar show our icon rather than a generic one.
+void setIcon(SDL_Window* window) {
+    std::string file = (assetDirectory() / "icons" / "quillmoor.svg").string();
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) return logWarning("no window icon: " + std::string(IMG_GetError()));
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 }  // namespace
 
 Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
@@ -58,6 +68,7 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
         throw std::runtime_error("cannot open a window with OpenGL 3.3: " + why);
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    setIcon(impl_->window);
     setVsync(options.vsync);
     impl_->updateScreen();
     const std::string platform = SDL_GetPlatform();

@@ -9,7 +9,11 @@
 namespace test {
 
 BinaryResult runQuillmoor(const std::string& arguments) {
-    std::string cmd = std::string("'") + QM_BINARY + "' " + arguments + " 2>&1";
+    return runCommand(std::string("'") + QM_BINARY + "' " + arguments);
+}
+
+BinaryResult runCommand(const std::string& command) {
+    std::string cmd = command + " 2>&1";
     BinaryResult r{-1, ""};
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;

@@ -11,6 +11,8 @@ struct BinaryResult {
 
 // Runs the game binary with the given arguments (shell-quoted here).
 BinaryResult runQuillmoor(const std::string& arguments);
+// Runs a shell command line as given.
+BinaryResult runCommand(const std::string& command);
 
 // A fresh folder under the build's temporary area, removed on destruction.
 struct TempDir {
