@@ -1,21 +1,23 @@
 #!/usr/bin/env python3
 """Writes the options screen template, assets/templates/UI/OptionsPanel.json,
-and the options screen's texts in assets/localization/English.json and
-Russian.json (other keys of those tables are kept).
+and its texts, a table of their own per language beside the hand-written ones
+(assets/localization/<Language>/options.json).
 
 Each setting a player tunes gets a row: a label, and a switch or a slider with
 its range and the number beside it. Rows come in sections. Standard library
 only; running the script again rewrites identical files.
 
-    scripts/make_options_panel.py
+    scripts/make_options_panel.py [--check]
 """
 
 import json
-from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
+import generated_files
+
+ROOT = generated_files.ROOT
 TEMPLATE = ROOT / "assets/templates/UI/OptionsPanel.json"
 TABLES = ROOT / "assets/localization"
+LANGUAGES = ["English", "Russian"]  # in the order of the texts' pairs below
 
 
 def switch(name, english, russian):
@@ -249,18 +251,16 @@ def panel():
     }
 
 
-def localisation():
+def add_tables(files):
     texts = dict(TEXTS)
     for key, english, russian, settings in SECTIONS:
         texts["Options.Section." + key] = (english, russian)
         for s in settings:
             texts["Options." + s["name"]] = (s["en"], s["ru"])
-    for index, language in enumerate(["English", "Russian"]):
-        path = TABLES / f"{language}.json"
-        table = json.loads(path.read_text(encoding="utf-8"))
-        table = {k: v for k, v in table.items() if not k.startswith("Options.")}
-        table.update({k: v[index] for k, v in texts.items()})
-        path.write_text(json.dumps(table, ensure_ascii=False, indent=2) + "\n", encoding="utf-8")
+    for index, language in enumerate(LANGUAGES):
+        table = {k: v[index] for k, v in texts.items()}
+        files.add_text(TABLES / language / "options.json",
+                       json.dumps(table, ensure_ascii=False, indent=2) + "\n")
 
 
 def compact(value, indent=0, lead=0, width=100):
@@ -281,8 +281,11 @@ def compact(value, indent=0, lead=0, width=100):
 
 
 def main():
-    TEMPLATE.write_text(compact(panel()) + "\n", encoding="utf-8")
-    localisation()
+    args = generated_files.parser(__doc__.splitlines()[0]).parse_args()
+    files = generated_files.Files()
+    files.add_text(TEMPLATE, compact(panel()) + "\n")
+    add_tables(files)
+    generated_files.settle(files, args.check)
 
 
 if __name__ == "__main__":

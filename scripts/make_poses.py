@@ -14,13 +14,15 @@ own hips round and round.
 
 The resting skeleton is read from assets/templates/Stickman.json, so the
 clips follow the template. Standard library only; the output is the same on
-every run.
+every run. The folder is the script's: other clips there are removed.
 
-    scripts/make_poses.py
+    scripts/make_poses.py [--check]
 """
 
 import json
 from pathlib import Path
+
+import generated_files
 
 ROOT = Path(__file__).resolve().parent.parent
 TEMPLATE = ROOT / "assets" / "templates" / "Stickman.json"
@@ -132,7 +134,7 @@ POSES = [
 
 def skeleton():
     """Bone name -> (parent name or None, resting local angle), in tree order."""
-    template = json.loads(TEMPLATE.read_text())
+    template = json.loads(TEMPLATE.read_text(encoding="utf-8"))
     root = next(c for c in template["children"] if c["name"] == "Pose")
     bones = {}
 
@@ -187,7 +189,7 @@ def clip(bones, rest, name, entry):
     return out
 
 
-def write(path, data):
+def lines_of(data):
     """One curve, event or state per line, so poses diff line by line."""
     lines = ["{"]
     items = list(data.items())
@@ -199,21 +201,22 @@ def write(path, data):
         else:
             lines.append(f'  "{key}": {json.dumps(value)}{comma}')
     lines.append("}")
-    path.write_text("\n".join(lines) + "\n")
+    return "\n".join(lines) + "\n"
 
 
 def main():
+    args = generated_files.parser(__doc__.splitlines()[0]).parse_args()
     bones = skeleton()
     bones = {n: b for n, b in bones.items() if n in STAND}
     rest = world_rest(bones)
-    OUT.mkdir(parents=True, exist_ok=True)
-    for old in OUT.glob("*.json"):
-        old.unlink()
+    files = generated_files.Files()
+    files.own(OUT, "*.json")
     states = [{"name": "Empty"}]
     for name, entry in POSES:
-        write(OUT / f"{name}.json", clip(bones, rest, name, entry))
+        files.add_text(OUT / f"{name}.json", lines_of(clip(bones, rest, name, entry)))
         states.append({"clip": f"Stickman/{name}"})
-    write(CONTROLLER, {"defaultState": "Empty", "states": states})
+    files.add_text(CONTROLLER, lines_of({"defaultState": "Empty", "states": states}))
+    generated_files.settle(files, args.check)
 
 
 if __name__ == "__main__":

@@ -4,16 +4,19 @@
 Standard library only. Every sound comes from a fixed random seed, so running
 the script again rewrites byte-identical files. Effects are mono 16-bit at
 22050 Hz; the ambient pad is mono 16-bit at 11025 Hz to stay small.
+assets/sounds/ is the script's: other .wav files there are removed. --out
+writes the set elsewhere (to listen to a change), leaving the rest alone.
 
-    scripts/make_sounds.py [--out DIR]
+    scripts/make_sounds.py [--check] [--out DIR]
 """
 
-import argparse
 import array
 import math
 import random
 import struct
 from pathlib import Path
+
+import generated_files
 
 EFFECT_RATE = 22050
 AMBIENT_RATE = 11025
@@ -116,15 +119,14 @@ def normalise(samples, peak):
     return [x * peak / top for x in samples]
 
 
-def write_wav(path, samples, rate):
-    path.parent.mkdir(parents=True, exist_ok=True)
+def wav_bytes(samples, rate):
     pcm = array.array("h", (max(-32767, min(32767, round(x * 32767))) for x in samples))
     if pcm.itemsize != 2:
         raise SystemExit("this machine's short is not 16 bits")
     data = pcm.tobytes() if struct.pack("=h", 1) == struct.pack("<h", 1) else _swapped(pcm)
     header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVE"
     fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16)
-    path.write_bytes(header + fmt + b"data" + struct.pack("<I", len(data)) + data)
+    return header + fmt + b"data" + struct.pack("<I", len(data)) + data
 
 
 def _swapped(pcm):
@@ -343,17 +345,20 @@ SOUNDS = [
 
 
 def main():
-    root = Path(__file__).resolve().parent.parent
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=Path, default=root / "assets" / "sounds")
+    default_out = generated_files.ROOT / "assets" / "sounds"
+    parser = generated_files.parser(__doc__.splitlines()[0])
+    parser.add_argument("--out", type=Path, default=default_out)
     args = parser.parse_args()
+    files = generated_files.Files()
+    if args.out.resolve() == default_out:
+        files.own(default_out, "**/*.wav")
     for seed, (pattern, make, variants, rate) in enumerate(SOUNDS):
         for v in range(1, variants + 1):
-            name = pattern.format(v)
             rng = random.Random(1000 * seed + v)
-            path = args.out / (name + ".wav")
-            write_wav(path, make(rng), rate)
-            print(f"{path.relative_to(args.out)}  {path.stat().st_size // 1024} KiB")
+            files.add_bytes(args.out / (pattern.format(v) + ".wav"), wav_bytes(make(rng), rate))
+    generated_files.settle(files, args.check)
+    for path, data in files.contents.items():
+        print(f"{generated_files.shown(path)}  {len(data) // 1024} KiB")
 
 
 if __name__ == "__main__":

@@ -4,10 +4,11 @@
 The skeleton below is the single place where the character's proportions,
 masses, joint ranges and damage settings live; this script turns it into
 assets/templates/Stickman.json (body, pose skeleton, all fields) and the
-capsule sprites under assets/sprites/stickman/. Standard library only; the
-output is the same on every run.
+capsule sprites under assets/sprites/stickman/ (the folder is the script's:
+other sprites there are removed). Standard library only; the output is the
+same on every run.
 
-    scripts/make_stickman.py
+    scripts/make_stickman.py [--check]
 
 Conventions of the skeleton:
 - points are in template units with the soles at y = 0, facing +x;
@@ -25,6 +26,8 @@ Conventions of the skeleton:
 import json
 import math
 from pathlib import Path
+
+import generated_files
 
 ROOT = Path(__file__).resolve().parent.parent
 SPRITES = ROOT / "assets" / "sprites" / "stickman"
@@ -160,10 +163,9 @@ EYE = {
 }
 
 
-def write_sprites(parts):
+def add_sprites(files, parts):
     """A fill and an outline per shape: the outlines of one limb lie under all of
     its fills, so a limb reads as one line with no seams at its joints."""
-    SPRITES.mkdir(parents=True, exist_ok=True)
     written = {"Eye": EYE}
     for p in parts:
         _, _, length = placement(p)
@@ -173,8 +175,9 @@ def write_sprites(parts):
         written[p["sprite"] + "Outline"] = {
             "pixelsPerUnit": PIXELS_PER_UNIT,
             "shapes": shape_of(p, length, OUTLINE_WIDTH, OUTLINE)}
+    files.own(SPRITES, "*.json")
     for name, drawing in written.items():
-        (SPRITES / f"{name}.json").write_text(dumps(drawing) + "\n")
+        files.add_text(SPRITES / f"{name}.json", dumps(drawing) + "\n")
 
 
 # --- writing -------------------------------------------------------------------
@@ -470,8 +473,11 @@ def blood_estimate():
 
 
 def main():
-    write_sprites(PARTS)
-    TEMPLATE.write_text(dumps(template()) + "\n")
+    args = generated_files.parser(__doc__.splitlines()[0]).parse_args()
+    files = generated_files.Files()
+    add_sprites(files, PARTS)
+    files.add_text(TEMPLATE, dumps(template()) + "\n")
+    generated_files.settle(files, args.check)
     print(f"{TEMPLATE.relative_to(ROOT)}: {len(PARTS)} body parts, "
           f"{sum(p['mass'] for p in PARTS):.1f} mass, about {blood_estimate():.0f} blood")
 

@@ -1,40 +1,22 @@
 #include "engine/platform/localization.h"
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
-
 #include "engine/platform/asset_directory.h"
+#include "engine/platform/localization_tables.h"
 #include "engine/util/log.h"
 
 namespace eng {
 namespace {
 
 struct Tables {
-    std::vector<std::string> languages;
-    std::map<std::string, std::map<std::string, std::string>> texts;
+    LocalizationTables loaded;
     std::string current = "English";
 };
 
 Tables& tables() {
     static Tables t = [] {
         Tables out;
-        std::filesystem::path dir = assetDirectory() / "localization";
-        std::error_code ec;
-        for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-            if (entry.path().extension() != ".json") continue;
-            std::string lang = entry.path().stem().string();
-            try {
-                std::ifstream in(entry.path());
-                auto j = nlohmann::json::parse(in);
-                for (auto& [k, v] : j.items()) out.texts[lang][k] = v.get<std::string>();
-                out.languages.push_back(lang);
-            } catch (const std::exception& e) {
-                logWarning(entry.path().string() + ": " + e.what());
-            }
-        }
-        std::sort(out.languages.begin(), out.languages.end());
+        out.loaded = loadLocalizationTables(assetDirectory() / "localization");
+        for (const std::string& error : out.loaded.errors) logError(error);
         return out;
     }();
     return t;
@@ -43,7 +25,7 @@ Tables& tables() {
 }  // namespace
 
 const std::vector<std::string>& Localization::languages() {
-    return tables().languages;
+    return tables().loaded.languages;
 }
 const std::string& Localization::currentLanguage() {
     return tables().current;
@@ -62,8 +44,8 @@ Event& Localization::languageChanged() {
 std::string Localization::get(const std::string& key) {
     Tables& t = tables();
     for (const std::string& lang : {t.current, std::string("English")}) {
-        auto l = t.texts.find(lang);
-        if (l == t.texts.end()) continue;
+        auto l = t.loaded.texts.find(lang);
+        if (l == t.loaded.texts.end()) continue;
         auto k = l->second.find(key);
         if (k != l->second.end()) return k->second;
     }

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-// Tables of texts by key, one per language (assets/localization/<Language>.json).
+// Texts by key in each language, from the tables under assets/localization/<Language>/.
 class Localization {
   public:
     static const std::vector<std::string>& languages();
