@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "core/files/user_files.h"
 #include "core/project/project_setup.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
@@ -15,6 +16,7 @@ void prepareSession(const SessionOptions& options) {
         std::filesystem::create_directories(*options.dataDir);
         eng::Platform::setDataDirectory(*options.dataDir);
     }
+    Quillmoor::sweepUserFolders();
     eng::Preferences::instance().open(eng::Platform::dataDirectory() / "preferences.json");
     Quillmoor::applyProjectSetup();
 }
