@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/camera/camera.h"
+#include "core/input/busy_flags.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
 #include "engine/physics/box_collider.h"
@@ -14,7 +15,6 @@
 #include "engine/window/input.h"
 #include "engine/window/screen.h"
 #include "tools/spawning/grabber.h"
-#include "tools/toolbar/busy_flags.h"
 #include "tools/toolbar/main_panel.h"
 
 namespace {
