@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/game_statics.h"
 #include "core/camera/camera.h"
 #include "core/input/busy_flags.h"
 #include "core/input/input.h"
@@ -24,10 +25,8 @@ class CameraControl : public ::testing::Test {
         eng::Time::reset();
         eng::Screen::setSize(1280, 720);
         in.reset();
+        qm::resetGameStatics();
         MainPanel::CameraToolSelected = true;
-        MainPanel::GrabToolSelected = false;
-        Grabber::HasGrabbedSomething = false;
-        Input::IsPointerOverUI = nullptr;
 
         scene_.createObject("Input")->addComponent<Input>();
         eng::GameObject* back = scene_.createObject("Background Camera");
@@ -43,9 +42,7 @@ class CameraControl : public ::testing::Test {
     }
     void TearDown() override {
         in.reset();
-        Input::IsPointerOverUI = nullptr;
-        MainPanel::CameraToolSelected = false;
-        Grabber::HasGrabbedSomething = false;
+        qm::resetGameStatics();
     }
 
     void frame() { scene_.frame(1.0f / 60); }
