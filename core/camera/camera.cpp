@@ -1,20 +1,18 @@
 #include "core/camera/camera.h"
 
+#include "core/camera/camera_gate.h"
+#include "core/input/busy_flags.h"
 #include "engine/camera/camera_rig.h"
 #include "engine/scene/fields.h"
 #include "engine/time/time.h"
 #include "engine/window/screen.h"
-#include "tools/spawning/grabber.h"
-#include "tools/toolbar/busy_flags.h"
-#include "tools/toolbar/main_panel.h"
 
 namespace Quillmoor {
 namespace {
 
-// The camera tool is on, no tool is dragging, and the grab tool holds nothing.
+// The tools let it move (camera tool on, grab tool holding nothing) and none is dragging.
 bool cameraMayMove() {
-    if (!MainPanel::CameraToolSelected || BusyFlags::Any(BusyFlags::HoldsCamera)) return false;
-    return !(MainPanel::GrabToolSelected && Grabber::HasGrabbedSomething);
+    return CameraGate::Open() && !BusyFlags::Any(BusyFlags::HoldsCamera);
 }
 
 }  // namespace

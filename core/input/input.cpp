@@ -20,6 +20,11 @@ bool overUI(int pointerId) {
 }
 }  // namespace
 
+void Input::ResetStatics() {
+    Down = Hold = Up = IsInputOverUI = false;
+    IsPointerOverUI = nullptr;
+}
+
 eng::Vec2 Input::ScreenPosition() {
     const eng::InputState& in = eng::InputState::instance();
     return in.touchPlatform() ? GetFirstAvailableTouch().position : in.mousePosition();

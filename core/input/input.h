@@ -34,6 +34,8 @@ class Input : public eng::Component {
     // Whether a pointer (-1 the mouse, else a finger id) is over the user
     // interface; the scene's UI event system answers unless a test sets this.
     static inline std::function<bool(int pointerId)> IsPointerOverUI;
+    // The flags and the hook as they are before the first frame.
+    static void ResetStatics();
 
     void onUpdate() override;
 

@@ -10,7 +10,6 @@
 #include "engine/scene/fields.h"
 #include "engine/ui/actions.h"
 #include "engine/ui/text.h"
-#include "tools/toolbar/main_panel.h"
 
 namespace eng {
 
@@ -146,13 +145,9 @@ void OptionsPanel::ScrollToBottom() {
     if (auto* s = _scrollRect.get()) s->setVerticalPosition(0);
 }
 
-// Through the tool bar's link opener when there is a tool bar.
 void OptionsPanel::OpenPrivacyPolicy() {
     if (_privacyPolicyUrl.empty()) return;
-    if (MainPanel::Instance)
-        MainPanel::Instance->OpenURL(_privacyPolicyUrl);
-    else
-        eng::Platform::openUrl(_privacyPolicyUrl);
+    eng::Platform::openUrl(_privacyPolicyUrl);
 }
 
 void OptionsPanel::onEnabled() {

@@ -3,7 +3,6 @@
 #include "core/settings/settings.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/fields.h"
-#include "ragdoll/body_part.h"
 
 namespace Quillmoor {
 
@@ -12,7 +11,7 @@ QM_COMPONENT_TYPE(Blood, 0, f("_splats", &Blood::_splats);
 
 void Blood::onCreated() {
     _particleSystem = getComponent<eng::ParticleSystem>();
-    _bodyPart = gameObject().getComponentInParent<BodyPart>();
+    _bodyPart = gameObject().getComponentInParent<BloodSource>();
 }
 
 void Blood::onFirstFrame() {
@@ -26,10 +25,10 @@ void Blood::UpdateGravity() {
 }
 
 void Blood::onLateUpdate() {
-    BodyPart* part = _bodyPart.get();
+    BloodSource* part = _bodyPart.get();
     eng::ParticleSystem* emitter = _particleSystem.get();
     if (!part || !emitter) return;
-    if (part->_blood <= 0)
+    if (part->BloodLeft() <= 0)
         emitter->stop();
     else if (!emitter->isPlaying())
         emitter->play();

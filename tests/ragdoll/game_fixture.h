@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/game_statics.h"
 #include "app/session.h"
 #include "core/camera/camera.h"
 #include "core/services/spawning.h"
@@ -30,16 +31,15 @@ class GameTest : public ::testing::Test {
     explicit GameTest(const std::string& name = "qm_game_test")
         : data_(name + "_" + std::to_string(::getpid())) {
         qm::prepareSession({.headless = true, .dataDir = data_.path()});
-        Quillmoor::Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
         eng::Time::reset();
         eng::Random::seed(1);
         qm::loadMainScene();
         Quillmoor::Settings::CreateStickmanOnStart = 0;
     }
     ~GameTest() override {
-        Quillmoor::ControlPanelView::Reset();
         qm::endSession();
-        Quillmoor::Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
         eng::Time::reset();
     }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/game_statics.h"
 #include "app/session.h"
 #include "core/camera/camera.h"
 #include "core/input/input.h"
@@ -44,11 +45,8 @@ class MainScene : public ::testing::Test {
     static void resetProcessState() {
         eng::Time::reset();
         eng::InputState::instance().reset();
-        Quillmoor::Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
         eng::Localization::setCurrentLanguage("English");
-        Quillmoor::Input::IsPointerOverUI = nullptr;
-        Quillmoor::SpawnPanel::_tapToPlaceMessageShown = false;
-        Quillmoor::SpawnPanel::_wheelTipMessageShown = false;
     }
 
     eng::Scene& scene() { return eng::SceneManager::instance().scene(); }
