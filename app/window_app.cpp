@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/failure_line.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
@@ -43,8 +44,8 @@ void waitForFrameRate(Clock::time_point frameStart) {
 }  // namespace
 
 int runWindowApp(const SessionOptions& options) {
-    prepareSession(options);
     try {
+        Session session(options);
         eng::Window window;
         eng::RenderSystem renderer;
         loadMainScene();
@@ -60,11 +61,8 @@ int runWindowApp(const SessionOptions& options) {
             waitForFrameRate(start);
         }
     } catch (const std::exception& e) {
-        endSession();
-        std::fprintf(stderr, "quillmoor: %s\n", e.what());
-        return 1;
+        return reportFailure("quillmoor", e.what());
     }
-    endSession();
     return 0;
 }
 

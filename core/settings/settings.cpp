@@ -133,7 +133,8 @@ void Settings::SetFrameRate() {
     try {
         eng::Platform::setTargetFrameRate(eng::Platform::refreshRate());
     } catch (const std::exception& e) {
-        eng::logWarning(std::string("refresh rate unknown: ") + e.what());
+        if (!eng::Platform::headless())
+            eng::logWarning(std::string("refresh rate unknown: ") + e.what());
         eng::Platform::setTargetFrameRate(-1);
     }
 }
