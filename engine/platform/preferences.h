@@ -14,6 +14,8 @@ namespace eng {
 // Values that are not finite are never kept, so never written.
 class Preferences {
   public:
+    using Value = std::variant<float, int, std::string>;
+
     static Preferences& instance();
     // Points the store at another file and reads it (tests, --data-dir).
     void open(std::filesystem::path file);
@@ -35,7 +37,6 @@ class Preferences {
     void read();
     void readEntries(const std::string& text);
     bool setAside();
-    using Value = std::variant<float, int, std::string>;
     mutable bool opened_ = false;
     mutable std::filesystem::path file_;
     mutable std::map<std::string, Value> values_;

@@ -3,11 +3,12 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-#include <variant>
+
+#include "engine/platform/preferences.h"
 
 namespace eng::detail {
 
-using PreferenceValue = std::variant<float, int, std::string>;
+using PreferenceValue = Preferences::Value;
 
 // What an entry such as {"type": "float", "value": -4} holds, or why it cannot
 // be used: the problem is a phrase to follow the entry's name in a warning.

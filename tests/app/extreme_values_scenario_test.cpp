@@ -172,4 +172,95 @@ TEST_F(ExtremeValuesScenarioTest, AnUnusableFileIsKeptAsideAndAFreshOneWrittenBe
     EXPECT_EQ(json::parse(readAll(prefsFile))["Options Panel Gravity"]["value"], -4);
 }
 
+// The options screen's controls as its template lays them out: each setting
+// with the range its slider offers, or 0 to 1 for a switch.
+struct Control {
+    std::string setting;
+    double lowest, highest;
+};
+
+std::vector<Control> optionControls() {
+    std::ifstream in(fs::path(QM_TESTS_DIR) / ".." / "assets" / "templates" / "UI" /
+                     "OptionsPanel.json");
+    json screen = json::parse(in);
+    std::vector<Control> out;
+    std::function<void(const json&)> walk = [&](const json& node) {
+        for (const json& c : node.value("components", json::array())) {
+            const json& f = c.value("fields", json::object());
+            if (c["type"] == "Slider")
+                out.push_back({node["name"], f.value("minValue", 0.0), f.value("maxValue", 1.0)});
+            if (c["type"] == "OptionsPanel")
+                for (const json& toggle : f["_togglesGroup"])
+                    out.push_back({toggle["VariableName"], 0, 1});
+        }
+        for (const json& child : node.value("children", json::array())) walk(child);
+    };
+    walk(screen);
+    return out;
+}
+
+// Every setting at once at an extreme, stored or set on the screen, through a
+// room with a stickman and a knife dragged about.
+TEST_F(ExtremeValuesScenarioTest, EverySettingAtAndBeyondItsExtremesKeepsTheGameRunning) {
+    const std::vector<Control> controls = optionControls();
+    ASSERT_GT(controls.size(), 40u) << "the screen's controls were not found";
+    struct Case {
+        const char* name;
+        std::function<double(const Control&)> value;
+        bool onTheScreen;  // set on the options screen, not stored beforehand
+        std::function<double(const Control&)> held;
+        bool warns;
+    };
+    auto lowest = [](const Control& c) { return c.lowest; };
+    auto highest = [](const Control& c) { return c.highest; };
+    const Case cases[] = {
+        {"stored at the lowest", lowest, false, lowest, false},
+        {"stored at the highest", highest, false, highest, false},
+        {"stored below", [](const Control& c) { return c.lowest - 1e6; }, false, lowest, true},
+        {"stored above", [](const Control& c) { return c.highest + 1e6; }, false, highest, true},
+        {"set to 1e30", [](const Control&) { return 1e30; }, true, highest, false},
+        {"set to -1e30", [](const Control&) { return -1e30; }, true, lowest, false},
+    };
+    const std::string room = R"({"spawn": "Stickman", "at": [0, 1]},
+        {"spawn": "Handhelds/Knife", "at": [2, 3]}, {"frames": 60},
+        {"pointer": "down", "at": [0, 1.2]}, {"frames": 10}, {"pointer": "move", "at": [4, 6]},
+        {"frames": 30}, {"pointer": "up"}, {"frames": 200})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        json stored = json::object(), setSteps = json::array();
+        for (const Control& control : controls) {
+            if (c.onTheScreen)
+                setSteps.push_back(
+                    {{"set", "OptionsPanel/" + control.setting}, {"value", c.value(control)}});
+            else
+                stored["Options Panel " + control.setting] = {{"type", "float"},
+                                                              {"value", c.value(control)}};
+        }
+        storePreferences(stored.dump());
+        std::string steps = "[";
+        if (c.onTheScreen) {
+            steps += kOpenOptions;
+            for (const json& step : setSteps) steps += ", " + step.dump();
+            steps += ", " + kCloseOptions + ", ";
+        }
+        auto r = run(steps + room + "]");
+        if (r.exitCode != 0) {
+            ADD_FAILURE() << "exit code " << r.exitCode << ": " << r.output;
+            continue;
+        }
+        json out = dump();
+        for (const Control& control : controls)
+            EXPECT_FLOAT_EQ(out["settings"][control.setting].get<float>(), c.held(control))
+                << control.setting;
+        std::vector<std::string> broken;
+        collectNonFinite(out["objects"], "", broken);
+        EXPECT_TRUE(broken.empty()) << broken.front() << " and " << broken.size() - 1 << " more";
+        EXPECT_EQ(linesMentioning(r.output, "warning: setting "), c.warns ? controls.size() : 0u)
+            << r.output;
+        EXPECT_EQ(dataListing(), std::vector<std::string>{"preferences.json"});
+    }
+}
+
 }  // namespace
