@@ -67,7 +67,7 @@ void RigidBody::createBody() {
     float r = t.rotation();
     b2BodyDef def;
     def.type = toB2(bodyType_);
-    // A transform gone to NaN must not poison the broad phase.
+    // A transform gone far out or to NaN must not poison the broad phase.
     p = PhysicsLimits::point(p).value_or(Vec2{});
     if (!std::isfinite(r)) r = 0;
     def.position = detail::toB2(p);
