@@ -4,6 +4,7 @@
 
 #include "engine/physics/box2d/joint_frame.h"
 #include "engine/physics/box2d/world_impl.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
@@ -196,11 +197,13 @@ void AnchoredJoint::configure(const detail::JointFrame& f) {
     if (autoConfigureConnectedAnchor_) connectedAnchor_ = f.worldToConnected(f.ownToWorld(anchor_));
 }
 
+// An anchor out of bounds would give Box2D lever arms its solver overflows on.
 void AnchoredJoint::placeAnchors(detail::JointFrame& f) const {
-    f.localAnchorA = detail::toB2(detail::scaled(anchor_, f.ownScale));
+    Vec2 a = detail::scaled(anchor_, f.ownScale);
+    f.localAnchorA = detail::toB2(PhysicsLimits::point(a).value_or(Vec2{}));
     Vec2 b = f.connectedTransform ? detail::scaled(connectedAnchor_, f.connectedScale)
                                   : connectedAnchor_;
-    f.localAnchorB = detail::toB2(b);
+    f.localAnchorB = detail::toB2(PhysicsLimits::point(b).value_or(Vec2{}));
 }
 
 Vec2 AnchoredJoint::worldAnchor() const {
