@@ -55,7 +55,7 @@ void Canvas::onDisabled() {
     std::erase(enabledCanvases(), this);
 }
 
-QM_COMPONENT_TYPE(Canvas, 0, f("space", &Canvas::space);
+QM_COMPONENT_TYPE(Canvas, ExecutionOrder::Default, f("space", &Canvas::space);
                   f("referenceResolution", &Canvas::referenceResolution);
                   f("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
                   f("sortingOrder", &Canvas::sortingOrder); f("size", &Canvas::size);

@@ -224,6 +224,6 @@ bool EventSystem::click(GameObject& widget) {
     return true;
 }
 
-QM_COMPONENT_TYPE(EventSystem, -3000, );
+QM_COMPONENT_TYPE(EventSystem, ExecutionOrder::InterfaceEvents, );
 
 }  // namespace eng::ui
