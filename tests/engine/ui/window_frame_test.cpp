@@ -103,7 +103,7 @@ TEST_F(WindowFrame, TheWindowShowsWhatAScreenshotOfTheSameFrameShows) {
             differing +=
                 std::abs(a.r - b.r) > 8 || std::abs(a.g - b.g) > 8 || std::abs(a.b - b.b) > 8;
         }
-    EXPECT_LT(differing, 20) << "pixels that differ by more than rounding";
+    EXPECT_EQ(differing, 0) << "pixels that differ by more than rounding";
 }
 
 // Layouts made over ten frames with the mouse moving over the interface, as
