@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/control_panel_view.h"
+#include "tools/building/building_statics.h"
 #include "tools/spawning/grabber.h"
 #include "tools/spawning/spawn_panel.h"
 #include "tools/toolbar/main_panel.h"
@@ -21,6 +22,7 @@ void resetGameStatics() {
     MainPanel::ResetStatics();
     Grabber::ResetStatics();
     SpawnPanel::ResetStatics();
+    ResetBuildingToolStatics();
 }
 
 }  // namespace qm
