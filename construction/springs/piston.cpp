@@ -1,6 +1,5 @@
 #include "construction/springs/piston.h"
 
-#include "engine/physics/physics_limits.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/slider_joint.h"
 #include "engine/scene/fields.h"
@@ -43,7 +42,7 @@ bool Piston::Build(eng::RigidBody* first, eng::Vec2 firstPoint, eng::RigidBody* 
     slider->setLowerTranslation(0);
     slider->setUpperTranslation(length);
     slider->setUseLimits(true);
-    slider->setMaxMotorForce(eng::PhysicsLimits::kMaxMagnitude);
+    slider->setMaxMotorForce(kMotorForce);
     slider->setMotorSpeed(0);
     slider->setUseMotor(isAuto);
     alignSlider(*slider);

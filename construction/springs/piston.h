@@ -23,6 +23,10 @@ class Piston : public BodyLink, public IUsable {
     static constexpr eng::Color kManualPistonColor{0.55f, 0.6f, 0.93f, 1};
     // The motor's speed in units per second.
     static constexpr float kSpeed = 1;
+    // Strong enough to lift anything in the room, yet finite: a motor held
+    // against an obstacle stores up to a step of its force, which it must
+    // shed before it can turn back, so an endless one would never turn.
+    static constexpr float kMotorForce = 10000;
 
     bool Build(eng::RigidBody* rb1, eng::Vec2 p1, eng::RigidBody* rb2, eng::Vec2 p2, bool isAuto);
 

@@ -43,7 +43,8 @@ constexpr float kShortestDrag = 0.1f;
 eng::Color lineColorOf(const eng::TemplateRef& rope) {
     eng::Color color;
     if (rope.empty() || !eng::Templates::exists(rope.path)) return color;
-    for (const auto& c : eng::Templates::node(rope.path).value("components", nlohmann::json::array()))
+    for (const auto& c :
+         eng::Templates::node(rope.path).value("components", nlohmann::json::array()))
         if (c.value("type", "") == "LineRenderer" && c.contains("fields") &&
             c["fields"].contains("startColor")) {
             try {

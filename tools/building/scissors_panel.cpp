@@ -20,8 +20,8 @@ QM_COMPONENT_TYPE(ScissorsPanel, eng::ExecutionOrder::Default,
 
 namespace {
 
-const bool watched = BusyFlags::Watch(&ScissorsPanel::IsBusy,
-                                      BusyFlags::HoldsCamera | BusyFlags::ReleasesGrabs);
+const bool watched =
+    BusyFlags::Watch(&ScissorsPanel::IsBusy, BusyFlags::HoldsCamera | BusyFlags::ReleasesGrabs);
 
 }  // namespace
 
@@ -92,7 +92,8 @@ int ScissorsPanel::Cut(eng::Vec2 from, eng::Vec2 to) {
     std::vector<RopeAttacher*> ropes;
     std::vector<BodyLink*> links;
     for (eng::GameObject* root : scene().roots()) {
-        for (RopeAttacher* rope : root->getComponentsInChildren<RopeAttacher>()) ropes.push_back(rope);
+        for (RopeAttacher* rope : root->getComponentsInChildren<RopeAttacher>())
+            ropes.push_back(rope);
         for (BodyLink* link : root->getComponentsInChildren<BodyLink>()) links.push_back(link);
     }
     for (RopeAttacher* rope : ropes) {
