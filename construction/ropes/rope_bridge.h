@@ -34,14 +34,21 @@ class RopeBridge : public eng::Component {
     eng::Ref<eng::LineRenderer> lineRenderer;
 
     void onFirstFrame() override;
+    void onEnabled() override;
+    void onDisabled() override;
     void onPhysicsStep() override;
     void onLateUpdate() override;
 
     // One verlet step of the chain under gravity, then the relaxation passes.
     void Simulate(eng::Vec2 gravity, float dt);
+    // The same for many chains at once, which lets the processor work on
+    // several of them side by side.
+    static void SimulateAll(const std::vector<RopeBridge*>& bridges, eng::Vec2 gravity, float dt);
+    static void ResetStatics();
 
   private:
-    void applyConstraints();
+    bool ready() const;
+    void moveFreely(eng::Vec2 gravity, float dt);
     void draw();
 };
 
