@@ -8,6 +8,7 @@
 #include "core/camera/camera.h"
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
+#include "core/shell/shell_statics.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
@@ -29,6 +30,7 @@ class GameTest : public ::testing::Test {
     // Tests run side by side in separate processes: one data folder each.
     explicit GameTest(const std::string& name = "qm_game_test")
         : data_(name + "_" + std::to_string(::getpid())) {
+        Quillmoor::ResetShellStatics();
         qm::prepareSession({.headless = true, .dataDir = data_.path()});
         Quillmoor::Settings::RestoreAllDefaults();
         eng::Time::reset();

@@ -7,6 +7,7 @@
 #include "core/camera/camera.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
+#include "core/shell/shell_statics.h"
 #include "engine/platform/localization.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
@@ -16,6 +17,7 @@
 #include "tests/support/run_binary.h"
 #include "tools/spawning/grabber.h"
 #include "tools/spawning/spawn_panel.h"
+#include "tools/affect/puppeter_panel.h"
 #include "tools/toolbar/main_panel.h"
 
 namespace tools_test {
@@ -49,6 +51,8 @@ class MainScene : public ::testing::Test {
         Quillmoor::Input::IsPointerOverUI = nullptr;
         Quillmoor::SpawnPanel::_tapToPlaceMessageShown = false;
         Quillmoor::SpawnPanel::_wheelTipMessageShown = false;
+        Quillmoor::ResetShellStatics();
+        Quillmoor::PuppeterPanel::Reset();
     }
 
     eng::Scene& scene() { return eng::SceneManager::instance().scene(); }
