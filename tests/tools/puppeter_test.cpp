@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/services/spawning.h"
+#include "engine/physics/rigid_body.h"
+#include "tests/tools/main_scene.h"
+#include "tools/affect/puppeter.h"
+#include "tools/affect/puppeter_panel.h"
+
+namespace {
+
+using Quillmoor::Puppeter;
+using Quillmoor::PuppeterPanel;
+
+// A box in the room and the motion recorder chosen in the affecting group.
+struct MotionRecorder : tools_test::MainScene {
+    eng::GameObject* box = nullptr;
+
+    void SetUp() override {
+        MainScene::SetUp();
+        start();
+        box = Quillmoor::SpawnWithStamp("Environment/Box", {3, 0.5f});
+        frames(30);
+        click("ToolBar/AffectPanel");
+        click("AffectPanel/PuppeterPanel");
+    }
+    eng::RigidBody& body() { return *box->getComponent<eng::RigidBody>(); }
+    eng::GameObject* hint() { return find("/Canvas/Puppeter Hint"); }
+
+    // Drags the box up into the air and along an arc; the box's own path,
+    // frame by frame, is what the recorder should repeat.
+    std::vector<eng::Vec2> dragAlongAnArc() {
+        press(body().position());
+        std::vector<eng::Vec2> path;
+        for (int i = 0; i <= 60; ++i) {
+            float a = eng::kPi * static_cast<float>(i) / 60;
+            moveTo({3 - 2.5f * (1 - std::cos(a)), 2.5f + 1.5f * std::sin(a)});
+            path.push_back(body().position());
+        }
+        release();
+        return path;
+    }
+    static float distanceToPath(eng::Vec2 p, const std::vector<eng::Vec2>& path) {
+        float best = std::numeric_limits<float>::infinity();
+        for (eng::Vec2 q : path) best = std::min(best, eng::distance(p, q));
+        return best;
+    }
+};
+
+TEST_F(MotionRecorder, IsAToolOfTheAffectingGroupWithItsHintShownOnce) {
+    EXPECT_TRUE(find("/PuppeterPanel")->activeSelf());
+    EXPECT_FALSE(find("/Canvas/Affect Panel/Tools/Content/Empty")->activeSelf())
+        << "the placeholder goes with the first tool";
+    EXPECT_TRUE(hint()->activeSelf());
+    tap(body().position());
+    EXPECT_FALSE(hint()->activeSelf()) << "hidden once a body is chosen";
+    click("AffectPanel/PuppeterPanel");
+    EXPECT_FALSE(find("/PuppeterPanel")->activeSelf());
+    click("AffectPanel/PuppeterPanel");
+    EXPECT_FALSE(hint()->activeSelf()) << "not shown again in this process";
+    EXPECT_TRUE(PuppeterPanel::_selectMessageShown);
+}
+
+TEST_F(MotionRecorder, ABodyRepeatsThePathItWasDraggedAlong) {
+    std::vector<eng::Vec2> path = dragAlongAnArc();
+    auto* recorder = box->getComponent<Puppeter>();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_FALSE(recorder->_started) << "letting go ends the recording";
+    // With 1/60 s frames a frame is taken every second frame (after each 0.02 s).
+    ASSERT_GE(recorder->frames.size(), 30u);
+    float length = recorder->frames.back().time;
+    EXPECT_NEAR(length, 61.0f / 60, 0.05f) << "the whole drag";
+
+    // Two rounds of playback, frame by frame, stay on the path and reach both
+    // of its ends each round.
+    int perRound = static_cast<int>(std::ceil(length / kFrame)) + 1;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        float worst = 0, nearestStart = 1e9f, nearestEnd = 1e9f;
+        for (int i = 0; i < perRound; ++i) {
+            frames(1);
+            eng::Vec2 p = body().position();
+            worst = std::max(worst, distanceToPath(p, path));
+            nearestStart = std::min(nearestStart, eng::distance(p, path.front()));
+            nearestEnd = std::min(nearestEnd, eng::distance(p, path.back()));
+        }
+        EXPECT_LT(worst, 0.15f);
+        EXPECT_LT(nearestStart, 0.15f);
+        EXPECT_LT(nearestEnd, 0.15f);
+    }
+}
+
+// Taking the recorder away again leaves a body that falls like any other.
+TEST_F(MotionRecorder, AddedAndRemovedAgainLeavesTheBodyFree) {
+    dragAlongAnArc();
+    frames(20);
+    ASSERT_NE(box->getComponent<Puppeter>(), nullptr);
+    tap(body().position());
+    frames(1);
+    EXPECT_EQ(box->getComponent<Puppeter>(), nullptr);
+    frames(120);
+    EXPECT_EQ(body().bodyType(), eng::BodyType::Dynamic);
+    EXPECT_NEAR(body().position().y, 0.5f, 0.1f) << "resting on the floor, far below the path";
+    EXPECT_LT(body().velocity().magnitude(), 0.1f);
+}
+
+}  // namespace
