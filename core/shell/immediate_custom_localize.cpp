@@ -6,8 +6,7 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(ImmediateCustomLocalize, 0,
-                  f("ScrollRect", &ImmediateCustomLocalize::ScrollRect);
+QM_COMPONENT_TYPE(ImmediateCustomLocalize, 0, f("ScrollRect", &ImmediateCustomLocalize::ScrollRect);
                   f("englishPrivacy", &ImmediateCustomLocalize::englishPrivacy);
                   f("russianPrivacy", &ImmediateCustomLocalize::russianPrivacy));
 

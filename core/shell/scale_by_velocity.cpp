@@ -62,8 +62,8 @@ void ScaleByVelocity::onUpdate() {
     }
     float dt = eng::Time::deltaTime();
     eng::Vec3 rest{startScale.x, startScale.y, 0};
-    transform().setLocalScale(smoothDamp(transform().localScale(), rest, restorationVelocity,
-                                         restorationSpeed * dt, dt));
+    transform().setLocalScale(
+        smoothDamp(transform().localScale(), rest, restorationVelocity, restorationSpeed * dt, dt));
 }
 
 }  // namespace Quillmoor

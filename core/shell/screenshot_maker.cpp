@@ -68,7 +68,8 @@ void ScreenshotMaker::onUpdate() {
 
 void ScreenshotMaker::onDisabled() {
     // Off between captures: the camera must not draw onto the screen meanwhile.
-    if (auto* camera = getComponent<eng::Camera>(); camera && camera->targetTexture == renderTexture)
+    if (auto* camera = getComponent<eng::Camera>();
+        camera && camera->targetTexture == renderTexture)
         camera->targetTexture = nullptr;
 }
 

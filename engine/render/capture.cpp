@@ -64,14 +64,13 @@ void saveImageFileInBackground(std::unique_ptr<Texture> picture, std::filesystem
 }
 
 void writeFileInBackground(std::string bytes, std::filesystem::path file) {
-    writes().add(
-        std::async(std::launch::async, [bytes = std::move(bytes), file = std::move(file)] {
-            try {
-                writeFileAtomically(file, bytes);
-            } catch (const std::exception& e) {
-                logWarning("cannot write " + file.string() + ": " + e.what());
-            }
-        }));
+    writes().add(std::async(std::launch::async, [bytes = std::move(bytes), file = std::move(file)] {
+        try {
+            writeFileAtomically(file, bytes);
+        } catch (const std::exception& e) {
+            logWarning("cannot write " + file.string() + ": " + e.what());
+        }
+    }));
 }
 
 void finishBackgroundWrites() {

@@ -15,9 +15,9 @@
 #include "engine/ui/widget_path.h"
 #include "engine/window/input.h"
 #include "tests/support/run_binary.h"
+#include "tools/affect/puppeter_panel.h"
 #include "tools/spawning/grabber.h"
 #include "tools/spawning/spawn_panel.h"
-#include "tools/affect/puppeter_panel.h"
 #include "tools/toolbar/main_panel.h"
 
 namespace tools_test {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
 #include "core/options/options_panel.h"
 #include "core/settings/settings.h"
 #include "core/shell/frames_counter.h"
@@ -10,9 +11,8 @@
 #include "engine/render/image_codec.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
-#include "engine/ui/widget_automation.h"
-#include <nlohmann/json.hpp>
 #include "engine/ui/ui_capture.h"
+#include "engine/ui/widget_automation.h"
 #include "tests/tools/main_scene.h"
 
 namespace {

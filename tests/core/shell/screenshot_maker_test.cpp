@@ -20,15 +20,13 @@ TEST(CaptureFormat, NamesItsFileExtensionInLowerCase) {
     struct Case {
         Format format;
         const char* extension;
-    } cases[] = {{Format::RAW, "raw"}, {Format::JPG, "jpg"}, {Format::PNG, "png"},
-                 {Format::PPM, "ppm"}};
+    } cases[] = {
+        {Format::RAW, "raw"}, {Format::JPG, "jpg"}, {Format::PNG, "png"}, {Format::PPM, "ppm"}};
     for (const Case& c : cases) EXPECT_EQ(ScreenshotMaker::FormatExtension(c.format), c.extension);
 }
 
 struct CaptureCamera : tools_test::MainScene {
-    ScreenshotMaker& maker() {
-        return *find("/ScreenshotCamera")->getComponent<ScreenshotMaker>();
-    }
+    ScreenshotMaker& maker() { return *find("/ScreenshotCamera")->getComponent<ScreenshotMaker>(); }
     std::filesystem::path blueprints() { return dir.file("data") / "Blueprints"; }
     // Captures small, to keep the test quick; the main camera's view.
     ScreenshotMaker& smallMaker(Format format) {
