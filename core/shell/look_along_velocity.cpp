@@ -13,7 +13,9 @@ QM_COMPONENT_TYPE(LookAlongVelocity, 0, f("minVelocity", &LookAlongVelocity::min
 
 float LookAlongVelocity::AngleFromUp(eng::Vec2 velocity) {
     const eng::Vec2 up{0, 1};
-    return std::atan2(eng::cross(up, velocity), eng::dot(up, velocity)) * eng::kRad2Deg;
+    float degrees = std::atan2(eng::cross(up, velocity), eng::dot(up, velocity)) * eng::kRad2Deg;
+    // Straight down is a half turn either way; one answer, +180.
+    return degrees <= -180 ? 180 : degrees;
 }
 
 void LookAlongVelocity::onCreated() {

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "core/services/spawning.h"
 #include "core/shell/screenshot_maker.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/capture.h"
 #include "engine/render/headless_renderer.h"
 #include "engine/render/image_codec.h"
@@ -106,6 +108,35 @@ TEST_F(CaptureCamera, WritesAWholePictureOfTheRoomWithoutTheInterface) {
     eng::Color32 wall = at(*picture, 0.5f, 0.6f);
     EXPECT_GT(wall.r + wall.g + wall.b, 60);
     eng::saveImageFile(*picture, dir.file("room.png"), eng::ImageFormat::Png);
+}
+
+// A large box fills the middle of the view; as the hidden object it is left
+// out of the capture, and it is back in the room afterwards.
+TEST_F(CaptureCamera, LeavesItsHiddenObjectOutOfThePictureAndShowsItAgain) {
+    auto r = renderer();
+    if (!r) return;
+    start();
+    eng::GameObject* box = Quillmoor::SpawnWithStamp("Environment/Box", {0, 3.6f});
+    box->getComponent<eng::RigidBody>()->setBodyType(eng::BodyType::Static);
+    box->transform().setLocalScale({4, 4, 1});
+    frames(1);
+    auto middle = [&](const char* name) {
+        eng::finishBackgroundWrites();
+        auto picture = eng::loadImageFile(blueprints() / (std::string(name) + ".png"));
+        EXPECT_TRUE(picture) << name;
+        return picture ? picture->getPixel32(160, 90) : eng::Color32{};
+    };
+    smallMaker(Format::PNG).CaptureScreenshot("With Box");
+    frames(1);
+    eng::Color32 withBox = middle("With Box");
+    maker().hiddenObject = box;
+    maker().CaptureScreenshot("Without Box");
+    frames(1);
+    eng::Color32 withoutBox = middle("Without Box");
+    EXPECT_GT(std::abs(withBox.r - withoutBox.r) + std::abs(withBox.g - withoutBox.g) +
+                  std::abs(withBox.b - withoutBox.b),
+              40);
+    EXPECT_TRUE(box->activeSelf());
 }
 
 TEST_F(CaptureCamera, WritesAPpmAsItsHeaderAndTheRawPixels) {
