@@ -7,6 +7,10 @@
 
 #include "core/services/spawning.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/headless_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/ui_capture.h"
+#include "engine/ui/ui_frame.h"
 #include "tests/tools/main_scene.h"
 #include "tools/affect/puppeter.h"
 #include "tools/affect/puppeter_panel.h"
@@ -63,6 +67,33 @@ TEST_F(MotionRecorder, IsAToolOfTheAffectingGroupWithItsHintShownOnce) {
     click("AffectPanel/PuppeterPanel");
     EXPECT_FALSE(hint()->activeSelf()) << "not shown again in this process";
     EXPECT_TRUE(PuppeterPanel::_selectMessageShown);
+}
+
+// Counts the pixels inside an element's rectangle that pass a test.
+template <class Test>
+int pixelsIn(const eng::Texture& screen, eng::GameObject* element, Test test) {
+    const eng::ui::Element* e = eng::ui::UiFrame::build().find(*element);
+    if (!e) return 0;
+    int n = 0;
+    for (int y = static_cast<int>(e->rect.y); y < static_cast<int>(e->rect.max().y); ++y)
+        for (int x = static_cast<int>(e->rect.x); x < static_cast<int>(e->rect.max().x); ++x)
+            if (test(screen.getPixel32(x, screen.height() - 1 - y))) ++n;
+    return n;
+}
+
+TEST_F(MotionRecorder, ItsButtonShowsItsIconAndTheHintItsText) {
+    std::string why;
+    auto renderer = eng::HeadlessRenderer::create(&why);
+    if (!renderer) GTEST_SKIP() << "no OpenGL: " << why;
+    frames(1);
+    auto screen = renderer->captureScreen();
+    eng::ui::drawInterfaceOver(*screen);
+    auto blue = [](eng::Color32 c) { return c.b > 200 && c.r < 120; };
+    auto light = [](eng::Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    eng::GameObject* icon =
+        &widget("AffectPanel/PuppeterPanel")->transform().find("Icon")->gameObject();
+    EXPECT_GT(pixelsIn(*screen, icon, blue), 50) << "the body on the strings";
+    EXPECT_GT(pixelsIn(*screen, hint(), light), 200);
 }
 
 TEST_F(MotionRecorder, ABodyRepeatsThePathItWasDraggedAlong) {
