@@ -1,8 +1,8 @@
 #include "app/session.h"
 
+#include "core/files/user_files.h"
 #include "core/project/project_setup.h"
 #include "engine/audio/audio_device.h"
-#include "engine/audio/audio_system.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/scene_manager.h"
@@ -15,6 +15,7 @@ void prepareSession(const SessionOptions& options) {
         std::filesystem::create_directories(*options.dataDir);
         eng::Platform::setDataDirectory(*options.dataDir);
     }
+    Quillmoor::sweepUserFolders();
     eng::Preferences::instance().open(eng::Platform::dataDirectory() / "preferences.json");
     Quillmoor::applyProjectSetup();
 }
@@ -22,10 +23,6 @@ void prepareSession(const SessionOptions& options) {
 void loadMainScene() {
     eng::SceneManager& scenes = eng::SceneManager::instance();
     scenes.load(Quillmoor::kMainSceneTemplate);
-    // The system stays with the scene across restarts; sources that started
-    // while the scene loaded are picked up at the end of the first frame.
-    scenes.scene().removeSystem(&eng::AudioSystem::instance());
-    scenes.scene().addSystem(&eng::AudioSystem::instance());
 }
 
 void endSession() {

@@ -1,8 +1,13 @@
 #include "effects/splats.h"
 
+#include "core/services/fade_and_destroy.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace Quillmoor {
+namespace {
+// A stain that fades away leaves the list as it goes.
+[[maybe_unused]] const bool forgetsFadedStains = FadeAndDestroy::WhenGone(&Splats::Forget);
+}  // namespace
 
 std::vector<eng::Ref<eng::SpriteRenderer>>& Splats::Live() {
     static std::vector<eng::Ref<eng::SpriteRenderer>> live;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "effects/blood/blood_source.h"
 #include "engine/animation/animation_curve.h"
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
@@ -21,7 +22,7 @@ class Stickman;
 
 // One rigid segment of a stickman: its hinge to the neighbour, its share of
 // the character's blood, its wounds, and the damage done to it.
-class BodyPart : public eng::Component {
+class BodyPart : public BloodSource {
     QM_COMPONENT(BodyPart)
   public:
     bool IsJointBusyRotating = false;
@@ -76,6 +77,7 @@ class BodyPart : public eng::Component {
     // Drains a per-second rate for one frame from the parts this one bleeds;
     // returns the blood left in them.
     float LoseBlood(float amount);
+    float BloodLeft() const override { return _blood; }
     void PlayBoneBreakSound(bool reverse);
 
     // Joint upkeep for flips, repairs and held items.

@@ -11,6 +11,8 @@ namespace Quillmoor {
 // The grabber fills this in; until then nothing is held.
 struct GrabberView {
     static inline std::function<eng::GameObject*()> GrabbedObject;
+
+    static void Reset() { GrabbedObject = nullptr; }
 };
 
 }  // namespace Quillmoor

@@ -1,7 +1,6 @@
 // Turning a character around.
 #include "core/services/extension_methods.h"
 #include "engine/scene/game_object.h"
-#include "items/handheld/handheld.h"
 #include "ragdoll/body_part.h"
 #include "ragdoll/hands/arm.h"
 #include "ragdoll/hands/hand.h"

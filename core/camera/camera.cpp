@@ -1,25 +1,24 @@
 #include "core/camera/camera.h"
 
+#include "core/camera/camera_gate.h"
+#include "core/input/busy_flags.h"
 #include "engine/camera/camera_rig.h"
 #include "engine/scene/fields.h"
 #include "engine/time/time.h"
 #include "engine/window/screen.h"
-#include "tools/spawning/grabber.h"
-#include "tools/toolbar/busy_flags.h"
-#include "tools/toolbar/main_panel.h"
 
 namespace Quillmoor {
 namespace {
 
-// The camera tool is on, no tool is dragging, and the grab tool holds nothing.
+// The tools let it move (camera tool on, grab tool holding nothing) and none is dragging.
 bool cameraMayMove() {
-    if (!MainPanel::CameraToolSelected || BusyFlags::Any(BusyFlags::HoldsCamera)) return false;
-    return !(MainPanel::GrabToolSelected && Grabber::HasGrabbedSomething);
+    return CameraGate::Open() && !BusyFlags::Any(BusyFlags::HoldsCamera);
 }
 
 }  // namespace
 
-QM_COMPONENT_TYPE(Camera, 0, f("BackgroundCamera", &Camera::BackgroundCamera);
+QM_COMPONENT_TYPE(Camera, eng::ExecutionOrder::Default,
+                  f("BackgroundCamera", &Camera::BackgroundCamera);
                   f("WaterCamera1", &Camera::WaterCamera1);
                   f("WaterCamera2", &Camera::WaterCamera2);
                   f("_zoomMinBound", &Camera::_zoomMinBound);

@@ -28,6 +28,8 @@ class Camera : public eng::Component {
 
     // The main camera, stored when a controller is created.
     static eng::Camera* ViewCamera() { return _storedViewCamera.get(); }
+    // Forgets the main camera, as before any controller was created.
+    static void ResetStatics() { _storedViewCamera.reset(); }
 
     // Zooms by `step` world units of half-height (positive shows more).
     void Zoom(float step);

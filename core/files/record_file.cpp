@@ -2,11 +2,17 @@
 
 #include <stdexcept>
 
+#include "core/files/file_name.h"
+
 namespace Quillmoor {
+namespace {
+constexpr std::string_view kPreviewExtension = ".png";
+static_assert(kPreviewExtension.size() <= kMaxExtensionBytes);
+}  // namespace
 
 std::filesystem::path previewPath(const std::filesystem::path& recordFile) {
     std::filesystem::path png = recordFile;
-    return png.replace_extension(".png");
+    return png.replace_extension(kPreviewExtension);
 }
 
 SaveResult savePreview(const std::filesystem::path& recordFile, std::span<const std::uint8_t> png) {

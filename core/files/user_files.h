@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -32,5 +33,11 @@ std::filesystem::path userFilePath(std::string_view folder, std::string_view typ
 
 // Writes bytes atomically; a failure becomes the result's error.
 SaveResult saveUserFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Removes the unfinished saves a killed run left behind, in the data folder
+// (preferences) and in each folder directly inside it (blueprints, posimations,
+// weapons); run at start-up. Saves a running copy of the game is still
+// writing stay. Returns how many it removed.
+std::size_t sweepUserFolders();
 
 }  // namespace Quillmoor

@@ -1,7 +1,6 @@
 #include "core/services/fade_and_destroy.h"
 
 #include "core/settings/settings.h"
-#include "effects/splats.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
@@ -23,11 +22,16 @@ void FadeAndDestroy::Clean() {
     _color.a = _durationTime > 0 ? _durationTimer / _durationTime : 0;
 }
 
-void FadeAndDestroy::onDestroyed() {
-    Splats::Forget(_spriteRenderer.get());
+bool FadeAndDestroy::WhenGone(GoneListener listener) {
+    whenGone_ = listener;
+    return true;
 }
 
-QM_COMPONENT_TYPE(FadeAndDestroy, 0,
+void FadeAndDestroy::onDestroyed() {
+    if (whenGone_) whenGone_(_spriteRenderer.get());
+}
+
+QM_COMPONENT_TYPE(FadeAndDestroy, eng::ExecutionOrder::Default,
                   f.base<Janitor>()("_spriteRenderer",
                                     &FadeAndDestroy::_spriteRenderer)("_color",
                                                                       &FadeAndDestroy::_color));

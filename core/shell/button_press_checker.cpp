@@ -4,7 +4,8 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(ButtonPressChecker, 0, f("Pressed", &ButtonPressChecker::Pressed);
+QM_COMPONENT_TYPE(ButtonPressChecker, eng::ExecutionOrder::Default,
+                  f("Pressed", &ButtonPressChecker::Pressed);
                   f("OnPressed", &ButtonPressChecker::pressedCalls));
 
 void ButtonPressChecker::onUpdate() {

@@ -4,7 +4,8 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(FixScrollRect, 0, f("MainScroll", &FixScrollRect::MainScroll));
+QM_COMPONENT_TYPE(FixScrollRect, eng::ExecutionOrder::Default,
+                  f("MainScroll", &FixScrollRect::MainScroll));
 
 bool FixScrollRect::acceptsDrag(eng::Vec2 delta) const {
     eng::ui::ScrollView* main = MainScroll.get();

@@ -5,7 +5,7 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(ForceRotationIdentity, 0, );
+QM_COMPONENT_TYPE(ForceRotationIdentity, eng::ExecutionOrder::Default, );
 
 void ForceRotationIdentity::onLateUpdate() {
     transform().setRotation(0);

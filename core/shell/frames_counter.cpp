@@ -12,7 +12,8 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(FramesCounter, 0, f("updateInterval", &FramesCounter::updateInterval);
+QM_COMPONENT_TYPE(FramesCounter, eng::ExecutionOrder::Default,
+                  f("updateInterval", &FramesCounter::updateInterval);
                   f("_frames", &FramesCounter::_frames);
                   f("_accumulated", &FramesCounter::_accumulated);
                   f("_timeLeft", &FramesCounter::_timeLeft); f("_text", &FramesCounter::_text));

@@ -18,6 +18,7 @@ class FramesCounter : public eng::Component {
     QM_COMPONENT(FramesCounter)
   public:
     static inline float FPS = 0;
+    static void ResetStatics() { FPS = 0; }
 
     float updateInterval = 1;
     int _frames = 0;

@@ -6,7 +6,8 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(ImmediateCustomLocalize, 0, f("ScrollRect", &ImmediateCustomLocalize::ScrollRect);
+QM_COMPONENT_TYPE(ImmediateCustomLocalize, eng::ExecutionOrder::Default,
+                  f("ScrollRect", &ImmediateCustomLocalize::ScrollRect);
                   f("englishPrivacy", &ImmediateCustomLocalize::englishPrivacy);
                   f("russianPrivacy", &ImmediateCustomLocalize::russianPrivacy));
 

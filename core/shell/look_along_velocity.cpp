@@ -8,7 +8,8 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(LookAlongVelocity, 0, f("minVelocity", &LookAlongVelocity::minVelocity);
+QM_COMPONENT_TYPE(LookAlongVelocity, eng::ExecutionOrder::Default,
+                  f("minVelocity", &LookAlongVelocity::minVelocity);
                   f("rigidbody", &LookAlongVelocity::rigidbody));
 
 float LookAlongVelocity::AngleFromUp(eng::Vec2 velocity) {

@@ -12,7 +12,7 @@ QM_ENUM_NAMES(Quillmoor::ScaleByVelocity::Axis, "X", "Y");
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(ScaleByVelocity, 0, f("bias", &ScaleByVelocity::bias);
+QM_COMPONENT_TYPE(ScaleByVelocity, eng::ExecutionOrder::Default, f("bias", &ScaleByVelocity::bias);
                   f("strength", &ScaleByVelocity::strength);
                   f("restorationSpeed", &ScaleByVelocity::restorationSpeed);
                   f("restorationVelocity", &ScaleByVelocity::restorationVelocity);

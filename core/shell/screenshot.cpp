@@ -19,7 +19,7 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(screenshot, 0, );
+QM_COMPONENT_TYPE(screenshot, eng::ExecutionOrder::Default, );
 
 namespace {
 // Beyond this a render target may not be made on every GPU.

@@ -17,7 +17,8 @@ QM_ENUM_NAMES(Quillmoor::ScreenshotMaker::Format, "RAW", "JPG", "PNG", "PPM");
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(ScreenshotMaker, 0, f("captureWidth", &ScreenshotMaker::captureWidth);
+QM_COMPONENT_TYPE(ScreenshotMaker, eng::ExecutionOrder::Default,
+                  f("captureWidth", &ScreenshotMaker::captureWidth);
                   f("captureHeight", &ScreenshotMaker::captureHeight);
                   f("hiddenObject", &ScreenshotMaker::hiddenObject);
                   f("optimizeForManyScreenshots", &ScreenshotMaker::optimizeForManyScreenshots);

@@ -10,7 +10,7 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(Singleton, -1000, );
+QM_COMPONENT_TYPE(Singleton, eng::ExecutionOrder::Default, );
 
 void Singleton::PrepareStorageFolders() {
     for (std::string_view name : kStorageFolders) {

@@ -24,7 +24,7 @@ class Singleton : public eng::Component {
     static inline bool _made = false;
 
     static void PrepareStorageFolders();
-    static void Reset() {
+    static void ResetStatics() {
         _instance.reset();
         _made = false;
     }

@@ -1,12 +1,12 @@
 #include "creations/blueprints/blueprint_file.h"
 
+#include "core/files/file_name.h"
 #include "core/files/record_file.h"
 
 namespace Quillmoor {
 namespace {
 std::string_view nameOrDash(std::string_view typed) {
-    bool blank = typed.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
-    return blank ? std::string_view("-") : typed;
+    return looksBlank(typed) ? std::string_view("-") : typed;
 }
 }  // namespace
 

@@ -3,16 +3,15 @@
 #include "core/settings/settings.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/fields.h"
-#include "ragdoll/body_part.h"
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(Blood, 0, f("_splats", &Blood::_splats);
+QM_COMPONENT_TYPE(Blood, eng::ExecutionOrder::Default, f("_splats", &Blood::_splats);
                   f("_particleSystem", &Blood::_particleSystem); f("_bodyPart", &Blood::_bodyPart));
 
 void Blood::onCreated() {
     _particleSystem = getComponent<eng::ParticleSystem>();
-    _bodyPart = gameObject().getComponentInParent<BodyPart>();
+    _bodyPart = gameObject().getComponentInParent<BloodSource>();
 }
 
 void Blood::onFirstFrame() {
@@ -26,10 +25,10 @@ void Blood::UpdateGravity() {
 }
 
 void Blood::onLateUpdate() {
-    BodyPart* part = _bodyPart.get();
+    BloodSource* part = _bodyPart.get();
     eng::ParticleSystem* emitter = _particleSystem.get();
     if (!part || !emitter) return;
-    if (part->_blood <= 0)
+    if (part->BloodLeft() <= 0)
         emitter->stop();
     else if (!emitter->isPlaying())
         emitter->play();

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "effects/blood/blood_source.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/template_ref.h"
@@ -11,16 +12,14 @@ class ParticleSystem;
 
 namespace Quillmoor {
 
-class BodyPart;
-
-// The emitter of a bleeding wound: it bleeds while its body part has blood
-// left, and falls with the world's gravity.
+// The emitter of a bleeding wound: it bleeds while its body part (the blood
+// source above it) has blood left, and falls with the world's gravity.
 class Blood : public eng::Component {
     QM_COMPONENT(Blood)
   public:
     std::vector<eng::TemplateRef> _splats;
     eng::Ref<eng::ParticleSystem> _particleSystem;
-    eng::Ref<BodyPart> _bodyPart;
+    eng::Ref<BloodSource> _bodyPart;
 
     // Re-reads the gravity setting.
     void UpdateGravity();

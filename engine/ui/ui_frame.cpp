@@ -141,7 +141,16 @@ class FrameBuilder {
     std::vector<Element> lists_;
 };
 
+namespace {
+std::uint64_t gBuilds = 0;
+}  // namespace
+
+std::uint64_t UiFrame::buildCount() {
+    return gBuilds;
+}
+
 UiFrame UiFrame::build() {
+    ++gBuilds;
     UiFrame frame;
     FrameBuilder builder(frame);
     for (Canvas* c : Canvas::inDrawOrder()) builder.canvas(*c);

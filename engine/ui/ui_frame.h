@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/vec.h"
@@ -33,6 +34,8 @@ struct Element {
 class UiFrame {
   public:
     static UiFrame build();
+    // How many layouts have been built so far, for measuring what a frame costs.
+    static std::uint64_t buildCount();
 
     const std::vector<Element>& elements() const { return elements_; }
     // The object's own element, or null when it is not laid out (inactive,

@@ -1,41 +1,75 @@
 #include "engine/util/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
-namespace eng {
+#include "engine/util/atomic_file_temporary.h"
 
-void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-    std::filesystem::path tmp = target;
-    tmp += ".tmp" + std::to_string(::getpid());
-    auto fail = [&](const char* what) {
-        std::string msg = std::string(what) + " " + target.string() + ": " + std::strerror(errno);
-        ::unlink(tmp.c_str());
-        throw std::runtime_error(msg);
-    };
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail("cannot write");
+namespace eng {
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::filesystem::path& target, int error) {
+    throw std::runtime_error(std::string(what) + " " + target.string() + ": " +
+                             std::strerror(error));
+}
+
+bool writeAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            fail("cannot write");
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        fail("cannot flush");
-    }
+    return true;
+}
+
+// Replacing a file keeps who may read it.
+void keepPermissions(int fd, const std::filesystem::path& target) {
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+}
+
+// Makes the rename itself survive a power cut. Some file systems refuse to
+// flush a folder; the new file is in place by then, so that is no failure.
+void flushFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
     ::close(fd);
-    if (std::rename(tmp.c_str(), target.c_str()) != 0) fail("cannot replace");
+}
+
+}  // namespace
+
+void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    AtomicTemporary tmp = createAtomicTemporary(folder);
+    if (tmp.fd < 0) fail("cannot write", target, errno);
+    auto abandon = [&](const char* what) {
+        int error = errno;
+        ::unlink(tmp.path.c_str());
+        ::close(tmp.fd);
+        fail(what, target, error);
+    };
+    keepPermissions(tmp.fd, target);
+    if (!writeAll(tmp.fd, bytes)) abandon("cannot write");
+    if (::fsync(tmp.fd) != 0) abandon("cannot flush");
+    if (std::rename(tmp.path.c_str(), target.c_str()) != 0) abandon("cannot replace");
+    flushFolder(folder);
+    // Closing last keeps the lock until the temporary's name is gone.
+    ::close(tmp.fd);
 }
 
 }  // namespace eng

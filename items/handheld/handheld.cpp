@@ -7,13 +7,14 @@
 #include "engine/render/sorting_group.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/game_object.h"
 #include "engine/util/random.h"
 #include "ragdoll/hands/hand.h"
 
 namespace Quillmoor {
 
 QM_COMPONENT_TYPE(
-    Handheld, 0,
+    Handheld, eng::ExecutionOrder::Default,
     f("A", &Handheld::A)("B", &Handheld::B)("Hand", &Handheld::Hand)(
         "RigidBody", &Handheld::RigidBody)("TargetJointPoint", &Handheld::TargetJointPoint)(
         "TriggerHandPoint", &Handheld::TriggerHandPoint)("SecondaryHandPoint",
@@ -57,6 +58,36 @@ void Handheld::SetHand(Quillmoor::Hand& hand) {
     if (!_sortingGroup) return;
     if (auto* first = hand.gameObject().getComponentInChildren<eng::SpriteRenderer>(true))
         _sortingGroup->setSortingOrder(first->sortingOrder() - 10);
+}
+
+eng::RigidBody* Handheld::HeldBody() const {
+    return RigidBody.get();
+}
+
+eng::GameObject* Handheld::TriggerGrip() const {
+    return TriggerHandPoint.get();
+}
+
+eng::GameObject* Handheld::SecondaryGrip() const {
+    return SecondaryHandPoint.get();
+}
+
+eng::GameObject* Handheld::AimPoint() const {
+    return TargetJointPoint.get();
+}
+
+// A renderer that joined without a backed-up order takes the shift alone.
+void Handheld::ShiftSortingOrders(int shift) {
+    for (const auto& ref : SpriteRenderers)
+        if (eng::SpriteRenderer* r = ref.get()) {
+            const int* saved = BackedUpOrder(*r);
+            r->setSortingOrder(saved ? *saved + shift : shift);
+        }
+}
+
+void Handheld::RestoreSortingOrders() {
+    for (const auto& [renderer, order] : SpriteRenderersBackup)
+        if (eng::SpriteRenderer* r = renderer.get()) r->setSortingOrder(order);
 }
 
 void Handheld::LoseHand() {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
+#include "ragdoll/hands/held_item.h"
 
 namespace eng {
 class AudioClip;
@@ -15,12 +16,10 @@ class SpriteRenderer;
 
 namespace Quillmoor {
 
-class Hand;
-
 // The item's side of being held: which body a hand joins, where each hand
 // grips, where the aiming joint pulls, which renderers are re-ordered while
 // held, how far a shot may stray. Subclasses give Use a meaning.
-class Handheld : public eng::Component {
+class Handheld : public HeldItem {
     QM_COMPONENT(Handheld)
   public:
     eng::Ref<eng::GameObject> A, B;
@@ -38,12 +37,20 @@ class Handheld : public eng::Component {
     int _initialSortingOrder = 0;
     float Inaccuracy = 0;
 
-    void SetHand(Quillmoor::Hand& hand);
-    void LoseHand();
-    // Performs the item's action once; nothing for a plain item.
-    virtual void Use() {}
-    // Aimed and used again for as long as the pointer is held, not once per press.
-    virtual bool IsAutomatic() const { return false; }
+    void SetHand(Quillmoor::Hand& hand) override;
+    void LoseHand() override;
+    // Nothing for a plain item.
+    void Use() override {}
+    bool IsAutomatic() const override { return false; }
+
+    bool IsHeld() const override { return bool(Hand); }
+    eng::RigidBody* HeldBody() const override;
+    eng::GameObject* TriggerGrip() const override;
+    eng::GameObject* SecondaryGrip() const override;
+    eng::GameObject* AimPoint() const override;
+    void ShiftSortingOrders(int shift) override;
+    void RestoreSortingOrders() override;
+    float AimInaccuracy() const override { return Inaccuracy; }
 
     // The backed-up order of a renderer, if it has one.
     const int* BackedUpOrder(const eng::SpriteRenderer& renderer) const;

@@ -12,7 +12,6 @@
 #include "engine/scene/fields.h"
 #include "engine/time/time.h"
 #include "engine/util/random.h"
-#include "items/handheld/handheld.h"
 #include "ragdoll/body_part.h"
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/control_panel_view.h"
@@ -21,7 +20,7 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(Arm, 0,
+QM_COMPONENT_TYPE(Arm, eng::ExecutionOrder::Default,
                   f("BodyPart", &Arm::BodyPart)("ShoulderPoint", &Arm::ShoulderPoint)(
                       "IsBackArm", &Arm::IsBackArm)("IsAiming", &Arm::IsAiming)("Hand", &Arm::Hand)(
                       "OtherArm", &Arm::OtherArm)("HasStartedThrowing", &Arm::HasStartedThrowing)(
@@ -140,14 +139,14 @@ void Arm::throwItem() {
     joint.setTarget(moveTowards(joint.target(), release, step));
     if (eng::distance(joint.target(), release) >= kReachedDistance) return;
 
-    eng::Ref<Handheld> item = hand.Handheld;
+    eng::Ref<HeldItem> item = hand.Handheld;
     if (Quillmoor::Hand* other = hand.OtherHand(); other && other->Handheld == item.get()) {
         other->Drop();
         if (OtherArm) OtherArm->HasStartedThrowing = false;
     }
     hand.Drop();
     if (item)
-        if (eng::RigidBody* body = item->RigidBody.get()) body->addForce(u * kThrowForce);
+        if (eng::RigidBody* body = item->HeldBody()) body->addForce(u * kThrowForce);
     if (Audio::Instance && s.ThrowSound)
         Audio::Instance->MakeSound(s.ThrowSound, shoulder(), nullptr, 1,
                                    AudioSourcePriority::Collision);
@@ -158,7 +157,7 @@ void Arm::throwItem() {
 void Arm::aim() {
     Stickman& s = *_stickman;
     Quillmoor::Hand& hand = *Hand;
-    Handheld& item = *hand.Handheld;
+    HeldItem& item = *hand.Handheld;
     eng::TargetJoint& joint = *hand.HandheldTargetJoint;
     joint.setMaxForce(s.HandheldTargetJointMaxForce);
     joint.setFrequency(s.HandheldTargetJointFrequency);
@@ -166,7 +165,7 @@ void Arm::aim() {
     facePointer();
     eng::Vec3 v = pointerFromShoulder();
     float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    bool twoHanded = item.SecondaryHandPoint && bothHandsHoldTheItem();
+    bool twoHanded = item.SecondaryGrip() && bothHandsHoldTheItem();
     float reach = twoHanded ? s.TwoHandedDistanceFromShoulder : s.OneHandedDistanceFromShoulder;
     eng::Vec2 aimPoint =
         shoulder() + (length > 0 ? eng::Vec2{v.x, v.y} / length : eng::Vec2{}) * reach;
@@ -187,7 +186,7 @@ void Arm::aim() {
 void Arm::startAimingOnPress() {
     if (Input::IsInputOverUI || !ControlPanelView::ItemControlsShown) return;
     Quillmoor::Hand& hand = *Hand;
-    Handheld& item = *hand.Handheld;
+    HeldItem& item = *hand.Handheld;
     bool trigger = item.IsAutomatic() ? Input::Hold : Input::Down;
     if (!trigger) return;
     SwitchCopycatsState(false);
@@ -197,7 +196,8 @@ void Arm::startAimingOnPress() {
     joint.setTarget(joint.gameObject().transform().transformPoint(joint.anchor()));
     joint.setEnabled(true);
     IsAiming = true;
-    _calculatedInaccuracyForNextShot = eng::Random::range(-item.Inaccuracy, item.Inaccuracy);
+    _calculatedInaccuracyForNextShot =
+        eng::Random::range(-item.AimInaccuracy(), item.AimInaccuracy());
     if (OtherArm) OtherArm->_calculatedInaccuracyForNextShot = _calculatedInaccuracyForNextShot;
 }
 

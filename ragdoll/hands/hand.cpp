@@ -6,11 +6,9 @@
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/target_joint.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/util/random.h"
-#include "items/handheld/handheld.h"
 #include "ragdoll/body_part.h"
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/arm.h"
@@ -22,7 +20,7 @@
 namespace Quillmoor {
 
 QM_COMPONENT_TYPE(
-    Hand, 0,
+    Hand, eng::ExecutionOrder::Default,
     f("HandheldTargetJoint",
       &Hand::HandheldTargetJoint)("HandJoint", &Hand::HandJoint)("BodyPart", &Hand::BodyPart)(
         "Handheld", &Hand::Handheld)("Arm", &Hand::Arm)("Stickman", &Hand::Stickman)(
@@ -35,8 +33,8 @@ constexpr int kFrontHoldShift = -250;
 constexpr int kBackHoldShift = -1350;
 constexpr float kDropPauseSeconds = 1;
 
-eng::RigidBody* itemBody(Handheld& item) {
-    if (eng::RigidBody* rb = item.RigidBody.get()) return rb;
+eng::RigidBody* itemBody(HeldItem& item) {
+    if (eng::RigidBody* rb = item.HeldBody()) return rb;
     return item.gameObject().getComponentInChildren<eng::RigidBody>();
 }
 }  // namespace
@@ -88,8 +86,8 @@ void Hand::takeItem(const eng::Collision& collision) {
     bool& pressed =
         back ? ControlPanelView::BackArmGrabPressed : ControlPanelView::FrontArmGrabPressed;
     if (!pressed || !collision.otherRigidBody || !collision.otherCollider) return;
-    auto* item = collision.otherCollider->gameObject().getComponentInParent<Quillmoor::Handheld>();
-    if (!item || item->Hand) return;
+    auto* item = collision.otherCollider->gameObject().getComponentInParent<HeldItem>();
+    if (!item || item->IsHeld()) return;
     auto& show = ControlPanelView::ShowDropButton;
     if (ControlPanelView::BackArmGrabPressed && ControlPanelView::FrontArmGrabPressed) {
         Pickup(*item, nullptr, true);
@@ -106,13 +104,13 @@ void Hand::takeItem(const eng::Collision& collision) {
     }
 }
 
-void Hand::Pickup(Quillmoor::Handheld& item, eng::GameObject*, bool grabWithBothHands) {
+void Hand::Pickup(HeldItem& item, eng::GameObject*, bool grabWithBothHands) {
     if (Handheld || !BodyPart || BodyPart->DisconnectedFromHead) return;
     Quillmoor::Stickman* s = Stickman.get();
     Handheld = &item;
     DestroyGrabJoint();
     BodyPart->PreventBreakingWhileJointIsBusy();
-    if (!item.Hand) {
+    if (!item.IsHeld()) {
         if (s) s->IgnoreCollisionWith(item.gameObject());
         if (eng::GameObject* holdPoint = _objectHoldPoint.get())
             item.transform().setParent(&holdPoint->transform());
@@ -122,30 +120,21 @@ void Hand::Pickup(Quillmoor::Handheld& item, eng::GameObject*, bool grabWithBoth
     Hand* other = OtherHand();
     bool sharedWithOther = other && other->Handheld == &item;
     bool backArm = Arm && Arm->IsBackArm;
-    setItemOrders(item, sharedWithOther || !backArm ? kFrontHoldShift : kBackHoldShift);
+    item.ShiftSortingOrders(sharedWithOther || !backArm ? kFrontHoldShift : kBackHoldShift);
     if (other && other->Handheld && !sharedWithOther)
         for (const auto& mine : item.gameObject().getComponentsInChildren<eng::Collider>(true))
             for (const auto& theirs :
                  other->Handheld->gameObject().getComponentsInChildren<eng::Collider>(true))
                 eng::Physics::ignoreCollision(*mine, *theirs);
-    bool secondaryGrip = backArm && grabWithBothHands && item.SecondaryHandPoint;
+    bool secondaryGrip = backArm && grabWithBothHands && item.SecondaryGrip();
     holdWithHinge(item, secondaryGrip);
     if (!secondaryGrip) addAimingJoint(item);
 }
 
-void Hand::setItemOrders(Quillmoor::Handheld& item, int shift) {
-    for (const auto& ref : item.SpriteRenderers)
-        if (eng::SpriteRenderer* r = ref.get()) {
-            const int* saved = item.BackedUpOrder(*r);
-            r->setSortingOrder(saved ? *saved + shift : shift);
-        }
-}
-
-void Hand::holdWithHinge(Quillmoor::Handheld& item, bool secondaryGrip) {
+void Hand::holdWithHinge(HeldItem& item, bool secondaryGrip) {
     eng::RigidBody* body = itemBody(item);
     if (!body) return;
-    eng::GameObject* grip =
-        secondaryGrip ? item.SecondaryHandPoint.get() : item.TriggerHandPoint.get();
+    eng::GameObject* grip = secondaryGrip ? item.SecondaryGrip() : item.TriggerGrip();
     auto* joint = gameObject().addComponent<eng::HingeJoint>();
     joint->setAutoConfigureConnectedAnchor(false);
     joint->setAnchor({0, 0});
@@ -161,13 +150,13 @@ void Hand::holdWithHinge(Quillmoor::Handheld& item, bool secondaryGrip) {
     HandJoint = joint;
 }
 
-void Hand::addAimingJoint(Quillmoor::Handheld& item) {
+void Hand::addAimingJoint(HeldItem& item) {
     eng::RigidBody* body = itemBody(item);
     Quillmoor::Stickman* s = Stickman.get();
     if (!body || !s) return;
     auto* joint = body->gameObject().addComponent<eng::TargetJoint>();
     joint->setAutoConfigureTarget(false);
-    eng::GameObject* point = item.TargetJointPoint.get();
+    eng::GameObject* point = item.AimPoint();
     joint->setAnchor(
         point ? body->transform().inverseTransformPoint(point->transform().position().xy())
               : eng::Vec2{});
@@ -179,7 +168,7 @@ void Hand::addAimingJoint(Quillmoor::Handheld& item) {
 }
 
 void Hand::FlipItem() {
-    Quillmoor::Handheld* item = Handheld.get();
+    HeldItem* item = Handheld.get();
     Quillmoor::Stickman* s = Stickman.get();
     if (!item || !s) return;
     eng::Vec3 scale = item->transform().localScale();
@@ -191,7 +180,7 @@ void Hand::FlipItem() {
 // --- dropping ---------------------------------------------------------------
 
 void Hand::Drop() {
-    Quillmoor::Handheld* item = Handheld.get();
+    HeldItem* item = Handheld.get();
     if (!item) return;
     startRoutine(DropPause(item));
     if (auto* j = HandheldTargetJoint.get()) scene().destroy(j);
@@ -201,8 +190,7 @@ void Hand::Drop() {
     item->transform().setParent(nullptr);
     Hand* other = OtherHand();
     bool shared = other && other->Handheld == item;
-    for (const auto& [renderer, order] : item->SpriteRenderersBackup)
-        if (eng::SpriteRenderer* r = renderer.get()) r->setSortingOrder(order);
+    item->RestoreSortingOrders();
     item->LoseHand();
     if (eng::RigidBody* body = itemBody(*item); body && body->bodyType() != eng::BodyType::Static) {
         float share = shared ? 0.5f : 1.0f;
@@ -219,10 +207,10 @@ void Hand::Drop() {
     Handheld.reset();
 }
 
-eng::Routine Hand::DropPause(eng::Ref<Quillmoor::Handheld> dropped) {
+eng::Routine Hand::DropPause(eng::Ref<HeldItem> dropped) {
     _isDroppingItem = true;
     co_await eng::WaitSeconds(kDropPauseSeconds);
-    Quillmoor::Handheld* item = dropped.get();
+    HeldItem* item = dropped.get();
     Quillmoor::Stickman* s = Stickman.get();
     if (item && s) {
         Hand* other = OtherHand();

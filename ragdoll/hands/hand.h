@@ -2,6 +2,7 @@
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
+#include "ragdoll/hands/held_item.h"
 
 namespace eng {
 class HingeJoint;
@@ -12,11 +13,10 @@ namespace Quillmoor {
 
 class Arm;
 class BodyPart;
-class Handheld;
 class RotateToSurface;
 class Stickman;
 
-// A stickman's hand: takes handheld items when its arm's grab button is
+// A stickman's hand: takes held items when its arm's grab button is
 // pressed and it touches one, holds them with a hinge and steers them with a
 // target joint; and, while the character hangs in the air held by someone
 // (or while the user drags this hand), grabs what it touches.
@@ -26,7 +26,7 @@ class Hand : public eng::Component {
     eng::Ref<eng::TargetJoint> HandheldTargetJoint;
     eng::Ref<eng::HingeJoint> HandJoint;
     eng::Ref<Quillmoor::BodyPart> BodyPart;
-    eng::Ref<Quillmoor::Handheld> Handheld;
+    eng::Ref<HeldItem> Handheld;
     eng::Ref<Quillmoor::Arm> Arm;
     eng::Ref<Quillmoor::Stickman> Stickman;
     eng::Ref<eng::GameObject> _objectHoldPoint;
@@ -36,7 +36,7 @@ class Hand : public eng::Component {
     eng::Ref<eng::HingeJoint> _grabJoint;
 
     // The hold point is not used; the item goes to _objectHoldPoint.
-    void Pickup(Quillmoor::Handheld& item, eng::GameObject* holdPoint, bool grabWithBothHands);
+    void Pickup(HeldItem& item, eng::GameObject* holdPoint, bool grabWithBothHands);
     void Drop();
     void FlipItem();
     void DestroyGrabJoint();
@@ -57,10 +57,9 @@ class Hand : public eng::Component {
     bool mayGrab(const eng::Collision& collision) const;
     bool heldByPointer() const;
     bool aFootStands() const;
-    void setItemOrders(Quillmoor::Handheld& item, int shift);
-    void holdWithHinge(Quillmoor::Handheld& item, bool secondaryGrip);
-    void addAimingJoint(Quillmoor::Handheld& item);
-    eng::Routine DropPause(eng::Ref<Quillmoor::Handheld> item);
+    void holdWithHinge(HeldItem& item, bool secondaryGrip);
+    void addAimingJoint(HeldItem& item);
+    eng::Routine DropPause(eng::Ref<HeldItem> item);
 };
 
 }  // namespace Quillmoor

@@ -1,17 +1,14 @@
 // The pose operations of a stickman: named poses from the animator,
 // posimations through the clip player and inverse kinematics, resets, and the
 // timed knockout and forced-influence states.
-#include <stdexcept>
-
-#include "core/files/user_files.h"
-#include "creations/posimation/posimation_clip.h"
-#include "creations/posimation/posimation_file.h"
+#include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_player.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/ik/ik_manager.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/game_object.h"
 #include "ragdoll/body_part.h"
+#include "ragdoll/pose/posimation_clips.h"
 #include "ragdoll/stickman.h"
 
 namespace Quillmoor {
@@ -91,18 +88,15 @@ void Stickman::PreviousPose() {
 void Stickman::PlayPosimation(const std::string& fileName) {
     eng::AnimationPlayer* player = _animation.get();
     if (!player) return;
+    std::vector<eng::Transform*> handles;
+    for (const auto& h : IKs)
+        if (h) handles.push_back(&h->transform());
     // Read first, so a bad file leaves the character as it was.
-    LoadResult<Posimation> loaded =
-        loadPosimation(userFilePath(kPosimationsFolder, fileName, kPosimationExtension));
-    if (!loaded.ok()) throw std::runtime_error(loaded.error);
+    std::shared_ptr<eng::AnimationClip> clip = PosimationClips::Read(fileName, handles);
     if (eng::Animator* a = _animator.get()) a->setEnabled(false);
     if (eng::IKManager2D* ik = _ikManager.get()) ik->setEnabled(true);
     player->setEnabled(true);
     if (player->clip()) player->removeClip(player->clipName());
-    std::vector<eng::Transform*> handles;
-    for (const auto& h : IKs)
-        if (h) handles.push_back(&h->transform());
-    auto clip = GetAnimationClip(*loaded.value, handles);
     clip->makeRotationsContinuous();
     player->addClip(clip, clip->name);
     player->play(clip->name);

@@ -61,8 +61,7 @@ TEST_F(ScenarioWorldTest, PointerAndKeyStepsRejectBadInput) {
         dir.write("bad.json", std::string(R"({"steps": )") + c.steps + "}");
         auto r = test::runQuillmoor("--headless --scenario '" + dir.file("bad.json").string() +
                                     "' --data-dir '" + dir.file("data").string() + "'");
-        EXPECT_NE(r.exitCode, 0);
-        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+        EXPECT_TRUE(test::failedWithOneLine(r, c.mentions));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/game_statics.h"
 #include "core/settings/settings.h"
 
 using Quillmoor::Settings;
@@ -9,7 +10,7 @@ using Quillmoor::Settings;
 namespace {
 
 struct SettingsTest : ::testing::Test {
-    void TearDown() override { Settings::RestoreAllDefaults(); }
+    void TearDown() override { qm::resetGameStatics(); }
 };
 
 TEST_F(SettingsTest, ASwitchIsOnExactlyAboveZero) {

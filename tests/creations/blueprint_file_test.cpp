@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
+#include "core/files/record_file.h"
 #include "creations/blueprints/blueprint_file.h"
 #include "tests/temp_data_directory.h"
 
@@ -42,10 +44,30 @@ TEST(BlueprintFile, SavingAgainReplacesTheFileAndItsPicture) {
 TEST(BlueprintFile, AnEmptyNameSavesDashAndBadNamesAreRefused) {
     TempDataDirectory data("qm_blueprint_name_test");
     EXPECT_EQ(saveBlueprint("", withParts(0)).file.filename(), "-.bp");
+    EXPECT_EQ(saveBlueprint("\u00a0\u3000", withParts(0)).file.filename(), "-.bp");
+    SaveResult device = saveBlueprint("con.txt", withParts(0));
+    EXPECT_NE(device.error.find("Windows"), std::string::npos) << device.error;
     SaveResult refused = saveBlueprint("../Posimations/x", withParts(0));
     EXPECT_FALSE(refused.ok());
     EXPECT_FALSE(refused.error.empty());
     EXPECT_FALSE(std::filesystem::exists(data.path() / "Posimations" / "x.bp"));
+}
+
+TEST(BlueprintFile, TheLongestNameSavesWithItsPicture) {
+    TempDataDirectory data("qm_blueprint_long_name_test");
+    std::string longest;  // 62 rockets of 4 bytes and 3 letters: 255 bytes with ".png"
+    for (int i = 0; i < 62; ++i) longest += "\xf0\x9f\x9a\x80";
+    longest += "abc";
+    const std::vector<std::uint8_t> png = {1, 2, 3};
+    SaveResult saved = saveBlueprint(longest, withParts(1), std::span<const std::uint8_t>(png));
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(blueprintsFolder()))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{longest + ".bp", longest + ".png"}));
+    ASSERT_TRUE(loadBlueprint(saved.file).ok());
+    EXPECT_EQ(contents(previewPath(saved.file)), "\x01\x02\x03");
+    EXPECT_FALSE(saveBlueprint(longest + "d", withParts(1)).ok());
 }
 
 TEST(BlueprintFile, AFileThatIsNotABlueprintFailsToLoad) {

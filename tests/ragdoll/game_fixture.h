@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "app/game_statics.h"
 #include "app/session.h"
 #include "core/camera/camera.h"
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
-#include "core/shell/shell_statics.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
@@ -30,18 +30,16 @@ class GameTest : public ::testing::Test {
     // Tests run side by side in separate processes: one data folder each.
     explicit GameTest(const std::string& name = "qm_game_test")
         : data_(name + "_" + std::to_string(::getpid())) {
-        Quillmoor::ResetShellStatics();
         qm::prepareSession({.headless = true, .dataDir = data_.path()});
-        Quillmoor::Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
         eng::Time::reset();
         eng::Random::seed(1);
         qm::loadMainScene();
         Quillmoor::Settings::CreateStickmanOnStart = 0;
     }
     ~GameTest() override {
-        Quillmoor::ControlPanelView::Reset();
         qm::endSession();
-        Quillmoor::Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
         eng::Time::reset();
     }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "app/game_statics.h"
 #include "core/project/project_setup.h"
 #include "core/settings/settings.h"
 #include "engine/audio/audio_device.h"
@@ -23,14 +24,14 @@ class StartUpSpawnerTest : public ::testing::Test {
     StartUpSpawnerTest() {
         eng::Preferences::instance().open(data_.path() / "preferences.json");
         applyProjectSetup();
-        Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
         eng::Time::reset();
         eng::AudioDevice::openSilent();
     }
     ~StartUpSpawnerTest() override {
         eng::SceneManager::instance().unload();
         eng::AudioDevice::close();
-        Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
     }
     int stickmen() {
         int n = 0;

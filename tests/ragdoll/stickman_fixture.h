@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/game_statics.h"
 #include "core/project/project_setup.h"
 #include "core/settings/settings.h"
 #include "engine/physics/box_collider.h"
@@ -28,7 +29,7 @@ class StickmanTest : public ::testing::Test {
 
     StickmanTest() {
         Quillmoor::applyProjectSetup();
-        Quillmoor::Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
         eng::Time::reset();
         eng::Random::seed(3);
         eng::GameObject* floor = scene.createObject("Floor");
@@ -37,8 +38,7 @@ class StickmanTest : public ::testing::Test {
     }
     ~StickmanTest() override {
         scene.clear();
-        Quillmoor::GrabberView::GrabbedObject = nullptr;
-        Quillmoor::Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
     }
 
     Quillmoor::Stickman& spawn(eng::Vec2 at = {0, 0.02f}) {

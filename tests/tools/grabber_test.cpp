@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/game_statics.h"
 #include "core/camera/camera.h"
+#include "core/input/busy_flags.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
 #include "engine/physics/box_collider.h"
@@ -14,7 +16,6 @@
 #include "engine/window/input.h"
 #include "engine/window/screen.h"
 #include "tools/spawning/grabber.h"
-#include "tools/toolbar/busy_flags.h"
 #include "tools/toolbar/main_panel.h"
 
 namespace {
@@ -32,11 +33,8 @@ struct GrabberTest : ::testing::Test {
         eng::Time::reset();
         eng::Screen::setSize(1280, 720);
         in.reset();
-        Quillmoor::Settings::RestoreAllDefaults();
-        Quillmoor::Input::IsPointerOverUI = nullptr;
+        qm::resetGameStatics();
         MainPanel::GrabToolSelected = true;
-        MainPanel::CameraToolSelected = false;
-        Grabber::GrabbedObject.reset();
         eng::Physics::setGravity({0, 0});
         scene.createObject("Input")->addComponent<Quillmoor::Input>();
         eng::GameObject* view = scene.createObject("Main Camera");
@@ -49,9 +47,7 @@ struct GrabberTest : ::testing::Test {
     void TearDown() override {
         scene.clear();
         in.reset();
-        Quillmoor::Settings::RestoreAllDefaults();
-        Quillmoor::Input::IsPointerOverUI = nullptr;
-        MainPanel::GrabToolSelected = false;
+        qm::resetGameStatics();
         eng::Physics::setGravity({0, -10});
         eng::Time::reset();
     }

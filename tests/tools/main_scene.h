@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "app/game_statics.h"
 #include "app/session.h"
 #include "core/camera/camera.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
-#include "core/shell/shell_statics.h"
 #include "engine/platform/localization.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
@@ -15,7 +15,6 @@
 #include "engine/ui/widget_path.h"
 #include "engine/window/input.h"
 #include "tests/support/run_binary.h"
-#include "tools/affect/puppeter_panel.h"
 #include "tools/spawning/grabber.h"
 #include "tools/spawning/spawn_panel.h"
 #include "tools/toolbar/main_panel.h"
@@ -46,13 +45,8 @@ class MainScene : public ::testing::Test {
     static void resetProcessState() {
         eng::Time::reset();
         eng::InputState::instance().reset();
-        Quillmoor::Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
         eng::Localization::setCurrentLanguage("English");
-        Quillmoor::Input::IsPointerOverUI = nullptr;
-        Quillmoor::SpawnPanel::_tapToPlaceMessageShown = false;
-        Quillmoor::SpawnPanel::_wheelTipMessageShown = false;
-        Quillmoor::ResetShellStatics();
-        Quillmoor::PuppeterPanel::Reset();
     }
 
     eng::Scene& scene() { return eng::SceneManager::instance().scene(); }

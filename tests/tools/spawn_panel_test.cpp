@@ -128,6 +128,19 @@ TEST_F(CatalogueTest, TheTapHintShowsUntilTheFirstPlacementOfTheRun) {
     EXPECT_TRUE(panel()._selectedTemplate.empty());
 }
 
+TEST_F(CatalogueTest, ARestartOfTheSceneKeepsTheHintsDismissed) {
+    const char* tapHint = "/Canvas/Tap To Place Hint";
+    click("SpawnPanel/Box");
+    tap({0, 8});
+    ASSERT_FALSE(active(tapHint));
+    click("ToolBar/RestartScene");
+    frames(2);
+    click("ToolBar/SpawnPanel");
+    frames(1);
+    click("SpawnPanel/Box");
+    EXPECT_FALSE(active(tapHint)) << "dismissed for the run, not for the scene";
+}
+
 // Drawing needs an OpenGL context; without one the catalogue shows names only.
 struct CataloguePictures : MainScene {};
 

@@ -31,7 +31,8 @@ struct FieldCodec<Quillmoor::Puppeter::Frame> {
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(Puppeter, 0, f("_rigidbody2D", &Puppeter::_rigidbody2D);
+QM_COMPONENT_TYPE(Puppeter, eng::ExecutionOrder::Default,
+                  f("_rigidbody2D", &Puppeter::_rigidbody2D);
                   f("frames", &Puppeter::frames); f("_time", &Puppeter::_time);
                   f("_started", &Puppeter::_started));
 

@@ -9,7 +9,8 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(PuppeterPanel, 0, f("Message", &PuppeterPanel::Message));
+QM_COMPONENT_TYPE(PuppeterPanel, eng::ExecutionOrder::Default,
+                  f("Message", &PuppeterPanel::Message));
 
 namespace {
 constexpr float kPickRadius = 0.25f;

@@ -13,7 +13,7 @@ class PuppeterPanel : public eng::Component {
     static inline bool _selectMessageShown = false;
     eng::Ref<eng::GameObject> Message;
 
-    static void Reset() { _selectMessageShown = false; }
+    static void ResetStatics() { _selectMessageShown = false; }
 
     void onEnabled() override;
     void onDisabled() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/camera/camera.h"
+#include "core/input/busy_flags.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
 #include "engine/physics/collider.h"
@@ -14,7 +15,6 @@
 #include "engine/window/input.h"
 #include "ragdoll/grabber_view.h"
 #include "tools/spawning/character_grab.h"
-#include "tools/toolbar/busy_flags.h"
 #include "tools/toolbar/main_panel.h"
 
 namespace Quillmoor {
@@ -29,7 +29,7 @@ bool isTouchPlatform() {
 
 }  // namespace
 
-QM_COMPONENT_TYPE(Grabber, -800,
+QM_COMPONENT_TYPE(Grabber, eng::ExecutionOrder::Grabbing,
                   f.property<eng::Ref<eng::GameObject>>("GrabbedObject", &Grabber::grabbedObjectRef,
                                                         nullptr);
                   f.property<bool>("HasGrabbedSomething", &Grabber::hasGrabbedSomething, nullptr);

@@ -27,6 +27,11 @@ class Grabber : public eng::Component {
     static inline eng::Ref<eng::GameObject> GrabbedObject;
     // After each grab step: at least one grab joint exists.
     static inline bool HasGrabbedSomething = false;
+    // Nothing grabbed, as before the first grab.
+    static void ResetStatics() {
+        GrabbedObject.reset();
+        HasGrabbedSomething = false;
+    }
 
     float _frequency = 10;
     // One per finger id; slot 0 is the mouse.

@@ -22,9 +22,11 @@ class SpawnPanel : public eng::Component {
     static constexpr const char* kModeOneKey = "Spawn.ModeOne";
     static constexpr const char* kModeManyKey = "Spawn.ModeMany";
 
-    // The hints were dismissed once in this run.
+    // The hints were dismissed once in this run; a restart of the scene keeps that.
     static inline bool _tapToPlaceMessageShown = false;
     static inline bool _wheelTipMessageShown = false;
+    // Both hints to be shown again, as in a new run.
+    static void ResetStatics() { _tapToPlaceMessageShown = _wheelTipMessageShown = false; }
 
     eng::Ref<eng::GameObject> _previewsPanel;
     // The one/many label, with a localised text beside it.

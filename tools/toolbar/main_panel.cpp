@@ -1,5 +1,6 @@
 #include "tools/toolbar/main_panel.h"
 
+#include "core/camera/camera_gate.h"
 #include "core/settings/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
@@ -11,6 +12,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/actions.h"
 #include "engine/ui/group.h"
+#include "tools/spawning/grabber.h"
 #include "tools/toolbar/main_panel_button.h"
 
 namespace Quillmoor {
@@ -34,9 +36,17 @@ void setActive(const eng::Ref<eng::GameObject>& object, bool active) {
     if (eng::GameObject* o = object.get()) o->setActive(active);
 }
 
+// The pointer moves the camera while its tool is on, unless the grab tool holds something.
+bool toolsLetCameraMove() {
+    return MainPanel::CameraToolSelected &&
+           !(MainPanel::GrabToolSelected && Grabber::HasGrabbedSomething);
+}
+[[maybe_unused]] const bool cameraGateSet = CameraGate::Set(&toolsLetCameraMove);
+
 }  // namespace
 
-QM_COMPONENT_TYPE(MainPanel, 0, f("_canvasGroup", &MainPanel::_canvasGroup);
+QM_COMPONENT_TYPE(MainPanel, eng::ExecutionOrder::Default,
+                  f("_canvasGroup", &MainPanel::_canvasGroup);
                   f("_mainPanelCanvasGroup", &MainPanel::_mainPanelCanvasGroup);
                   f("_poseMaker", &MainPanel::_poseMaker);
                   f("_poseMakerWorldCanvas", &MainPanel::_poseMakerWorldCanvas);

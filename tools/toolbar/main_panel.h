@@ -30,6 +30,9 @@ class MainPanel : public eng::Component {
     // Both become true on the tool bar's first frame.
     static inline bool CameraToolSelected = false;
     static inline bool GrabToolSelected = false;
+    // Both switches off, as before the tool bar's first frame. Instance follows
+    // the tool bar's own life.
+    static void ResetStatics() { CameraToolSelected = GrabToolSelected = false; }
 
     eng::Ref<eng::ui::Group> _canvasGroup;
     eng::Ref<eng::ui::Group> _mainPanelCanvasGroup;

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/game_statics.h"
 #include "core/audio/audio.h"
 #include "core/settings/settings.h"
 #include "engine/templates/templates.h"
@@ -14,7 +15,7 @@ class AudioServiceScene : public SilentAudioScene {
   protected:
     void SetUp() override {
         SilentAudioScene::SetUp();
-        Quillmoor::Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
         nlohmann::json node = {{"name", "Audio"},
                                {"components",
                                 {{{"type", "Audio"},
@@ -31,7 +32,7 @@ class AudioServiceScene : public SilentAudioScene {
     }
     void TearDown() override {
         SilentAudioScene::TearDown();
-        Quillmoor::Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
     }
 
     std::vector<eng::AudioSource*> liveSounds() const {

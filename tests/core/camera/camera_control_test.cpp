@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/game_statics.h"
 #include "core/camera/camera.h"
+#include "core/input/busy_flags.h"
 #include "core/input/input.h"
 #include "engine/camera/camera_rig.h"
 #include "engine/scene/scene.h"
@@ -8,7 +10,6 @@
 #include "engine/window/input.h"
 #include "engine/window/screen.h"
 #include "tools/spawning/grabber.h"
-#include "tools/toolbar/busy_flags.h"
 #include "tools/toolbar/main_panel.h"
 
 namespace Quillmoor {
@@ -24,10 +25,8 @@ class CameraControl : public ::testing::Test {
         eng::Time::reset();
         eng::Screen::setSize(1280, 720);
         in.reset();
+        qm::resetGameStatics();
         MainPanel::CameraToolSelected = true;
-        MainPanel::GrabToolSelected = false;
-        Grabber::HasGrabbedSomething = false;
-        Input::IsPointerOverUI = nullptr;
 
         scene_.createObject("Input")->addComponent<Input>();
         eng::GameObject* back = scene_.createObject("Background Camera");
@@ -43,9 +42,7 @@ class CameraControl : public ::testing::Test {
     }
     void TearDown() override {
         in.reset();
-        Input::IsPointerOverUI = nullptr;
-        MainPanel::CameraToolSelected = false;
-        Grabber::HasGrabbedSomething = false;
+        qm::resetGameStatics();
     }
 
     void frame() { scene_.frame(1.0f / 60); }

@@ -1,4 +1,5 @@
 #include "core/input/input.h"
+#include "app/game_statics.h"
 #include "engine/physics/box_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -9,14 +10,12 @@ namespace {
 struct InputTest : physics_test::PhysicsTest {
     InputTest() {
         in.reset();
-        Input::Down = Input::Hold = Input::Up = Input::IsInputOverUI = false;
-        Input::IsPointerOverUI = nullptr;
+        qm::resetGameStatics();
         scene.createObject("Input")->addComponent<Input>();
     }
     ~InputTest() override {
         in.reset();
-        Input::IsPointerOverUI = nullptr;
-        Input::IsInputOverUI = false;
+        qm::resetGameStatics();
     }
     void flags(bool down, bool hold, bool up) {
         EXPECT_EQ(Input::Down, down);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/game_statics.h"
 #include "core/options/options_panel.h"
 #include "core/settings/settings.h"
 #include "engine/physics/physics.h"
@@ -27,14 +28,14 @@ struct OptionsPanelTest : ::testing::Test {
     OptionsPanel* panel = nullptr;
 
     void SetUp() override {
-        Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
         eng::Localization::setCurrentLanguage("English");
         prefs.open(dir.file("preferences.json"));
         prefs.setString("Language", "English");
     }
     void TearDown() override {
         ui.scene.clear();
-        Settings::RestoreAllDefaults();
+        qm::resetGameStatics();
         eng::Localization::setCurrentLanguage("English");
     }
     // Builds the screen as the main scene does: closed, started by Settings.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/game_statics.h"
 #include "core/services/janitor.h"
 #include "core/services/shrink_and_destroy.h"
 #include "core/settings/settings.h"
@@ -12,7 +13,7 @@ namespace {
 
 struct JanitorTest : ::testing::Test {
     void SetUp() override { eng::Time::reset(); }
-    void TearDown() override { Settings::RestoreAllDefaults(); }
+    void TearDown() override { qm::resetGameStatics(); }
     void seconds(float s) {
         for (int i = 0; i < static_cast<int>(s / 0.02f + 0.5f); ++i) scene.frame(0.02f);
     }

@@ -1,3 +1,4 @@
+#include "app/game_statics.h"
 #include "core/services/ignore_collision_between_children.h"
 #include "core/services/impact_listener.h"
 #include "core/services/physics_properties.h"
@@ -14,7 +15,7 @@ using namespace Quillmoor;
 namespace {
 
 struct PhysicsServicesTest : physics_test::PhysicsTest {
-    ~PhysicsServicesTest() override { Settings::RestoreAllDefaults(); }
+    ~PhysicsServicesTest() override { qm::resetGameStatics(); }
 };
 
 TEST_F(PhysicsServicesTest, AnImpactOnAStaticFloorRecordsTheBodysOwnSpeedAndTheContactPoint) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/game_statics.h"
 #include "core/services/fade_and_destroy.h"
 #include "core/services/png_auto_cropping.h"
 #include "core/services/utils.h"
@@ -39,7 +40,7 @@ TEST(PngAutoCroppingTest, AFullyTransparentPictureGivesItsCornerPixel) {
 
 struct StainTest : ::testing::Test {
     void SetUp() override { eng::Time::reset(); }
-    void TearDown() override { Settings::RestoreAllDefaults(); }
+    void TearDown() override { qm::resetGameStatics(); }
     eng::Scene scene;
     eng::GameObject* stain() {
         eng::GameObject* obj = scene.createObject("Stain");

@@ -22,7 +22,7 @@ class BreakListener final : public Component {
     std::vector<Joint*> broken;
     void onJointBreak(Joint& j) override { broken.push_back(&j); }
 };
-QM_COMPONENT_TYPE(BreakListener, 0);
+QM_COMPONENT_TYPE(BreakListener, eng::ExecutionOrder::Default);
 
 using JointTest = PhysicsTest;
 

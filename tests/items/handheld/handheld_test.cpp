@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/game_statics.h"
 #include "core/settings/settings.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -20,7 +21,7 @@ struct HandheldTest : ::testing::Test {
         eng::Time::reset();
         eng::Random::seed(5);
     }
-    ~HandheldTest() override { Settings::RestoreAllDefaults(); }
+    ~HandheldTest() override { qm::resetGameStatics(); }
     eng::Scene scene;
 };
 

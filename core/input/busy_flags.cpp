@@ -1,4 +1,4 @@
-#include "tools/toolbar/busy_flags.h"
+#include "core/input/busy_flags.h"
 
 #include <algorithm>
 #include <vector>

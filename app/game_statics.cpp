@@ -1,0 +1,32 @@
+#include "app/game_statics.h"
+
+#include "core/camera/camera.h"
+#include "core/input/input.h"
+#include "core/settings/settings.h"
+#include "core/shell/frames_counter.h"
+#include "core/shell/singleton.h"
+#include "ragdoll/grabber_view.h"
+#include "ragdoll/hands/control_panel_view.h"
+#include "tools/affect/puppeter_panel.h"
+#include "tools/spawning/grabber.h"
+#include "tools/spawning/spawn_panel.h"
+#include "tools/toolbar/main_panel.h"
+
+namespace qm {
+
+void resetGameStatics() {
+    using namespace Quillmoor;
+    Settings::RestoreAllDefaults();
+    Input::ResetStatics();
+    Camera::ResetStatics();
+    Singleton::ResetStatics();
+    FramesCounter::ResetStatics();
+    GrabberView::Reset();
+    ControlPanelView::Reset();
+    MainPanel::ResetStatics();
+    Grabber::ResetStatics();
+    SpawnPanel::ResetStatics();
+    PuppeterPanel::ResetStatics();
+}
+
+}  // namespace qm
