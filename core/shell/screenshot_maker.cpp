@@ -76,9 +76,12 @@ void ScreenshotMaker::onDisabled() {
 
 void ScreenshotMaker::ensureBuffers() {
     auto* camera = getComponent<eng::Camera>();
+    int width = std::clamp(captureWidth, 1, kMaxCaptureSide);
+    int height = std::clamp(captureHeight, 1, kMaxCaptureSide);
+    // A size set for this capture replaces the kept target.
+    if (renderTexture && (renderTexture->width() != width || renderTexture->height() != height))
+        releaseBuffers();
     if (!renderTexture) {
-        int width = std::clamp(captureWidth, 1, kMaxCaptureSide);
-        int height = std::clamp(captureHeight, 1, kMaxCaptureSide);
         rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
         renderTexture = std::make_shared<eng::RenderTexture>(width, height, 24);
     }
@@ -96,7 +99,10 @@ void ScreenshotMaker::capture() {
     if (!camera) return;
     ensureBuffers();
     std::unique_ptr<eng::Texture> picture = eng::captureCamera(*camera, renderTexture);
-    if (!picture) return;  // no renderer: nothing to draw with
+    if (!picture) {
+        eng::logWarning("no capture for \"" + levelName + "\": nothing is drawn in this run");
+        return;
+    }
     std::optional<std::filesystem::path> file = ScreenShotName(levelName);
     if (!file) return;
     counter += 1;

@@ -139,6 +139,30 @@ TEST_F(CaptureCamera, LeavesItsHiddenObjectOutOfThePictureAndShowsItAgain) {
     EXPECT_TRUE(box->activeSelf());
 }
 
+// The kept target follows a size given for the next capture.
+TEST_F(CaptureCamera, EachCaptureHasTheSizeSetForIt) {
+    auto r = renderer();
+    if (!r) return;
+    start();
+    struct Case {
+        const char* name;
+        int width, height;
+    } cases[] = {{"Wide", 320, 180}, {"Small", 160, 90}, {"Tall", 90, 160}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenshotMaker& m = smallMaker(Format::PNG);
+        m.captureWidth = c.width;
+        m.captureHeight = c.height;
+        m.CaptureScreenshot(c.name);
+        frames(1);
+        eng::finishBackgroundWrites();
+        auto picture = eng::loadImageFile(blueprints() / (std::string(c.name) + ".png"));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width(), c.width);
+        EXPECT_EQ(picture->height(), c.height);
+    }
+}
+
 TEST_F(CaptureCamera, WritesAPpmAsItsHeaderAndTheRawPixels) {
     auto r = renderer();
     if (!r) return;
