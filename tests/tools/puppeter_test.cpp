@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "core/services/spawning.h"
@@ -137,6 +139,51 @@ TEST_F(MotionRecorder, AddedAndRemovedAgainLeavesTheBodyFree) {
     EXPECT_EQ(body().bodyType(), eng::BodyType::Dynamic);
     EXPECT_NEAR(body().position().y, 0.5f, 0.1f) << "resting on the floor, far below the path";
     EXPECT_LT(body().velocity().magnitude(), 0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+// The same through the headless runner, as a bug report would play it: the
+// box dragged up and across by pointer steps, then left to the recorder.
+TEST(MotionRecorderScenario, TheBoxKeepsToTheRecordedPathLongAfterTheDrag) {
+    test::TempDir dir;
+    dir.write("s.json", R"({"settings": {"CreateStickmanOnStart": 0}, "steps": [
+        {"spawn": "Environment/Box", "at": [3, 0.5]}, {"seconds": 0.5},
+        {"click": "ToolBar/AffectPanel"}, {"click": "AffectPanel/PuppeterPanel"},
+        {"pointer": "down", "at": [3, 0.5]}, {"frames": 1},
+        {"pointer": "move", "at": [3, 2]}, {"frames": 20},
+        {"pointer": "move", "at": [1, 3]}, {"frames": 20},
+        {"pointer": "move", "at": [-1, 2]}, {"frames": 20},
+        {"pointer": "up"}, {"frames": 1},
+        {"seconds": 3.3}]})");
+    auto r = test::runQuillmoor("--headless --scenario '" + dir.file("s.json").string() +
+                                "' --data-dir '" + dir.file("data").string() + "' --dump '" +
+                                dir.file("out.json").string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(dir.file("out.json"));
+    nlohmann::json dump = nlohmann::json::parse(in);
+    const nlohmann::json* box = nullptr;
+    for (const auto& o : dump["objects"])
+        if (o["name"] == "Box(Clone)") box = &o;
+    ASSERT_TRUE(box);
+    const nlohmann::json* recorder = nullptr;
+    for (const auto& c : (*box)["components"])
+        if (c["type"] == "Puppeter") recorder = &c["fields"];
+    ASSERT_TRUE(recorder) << "the recorder stays on the box";
+    const auto& frames = (*recorder)["frames"];
+    ASSERT_GE(frames.size(), 10u);
+    // Where the playback is now: the frames about its clock.
+    eng::Vec2 at{(*box)["position"][0].get<float>(), (*box)["position"][1].get<float>()};
+    float clock = (*recorder)["_time"].get<float>();
+    float nearest = 1e9f;
+    for (const auto& f : frames)
+        // The body leads its clock by up to a frame; the drawn pose trails a step.
+        if (std::abs(f["time"].get<float>() - clock) < 0.1f)
+            nearest = std::min(nearest, eng::distance(at, {f["position"][0].get<float>(),
+                                                           f["position"][1].get<float>()}));
+    EXPECT_LT(nearest, 0.2f) << "off the path at " << at.x << ", " << at.y << " at " << clock;
 }
 
 }  // namespace

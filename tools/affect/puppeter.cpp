@@ -74,8 +74,11 @@ void Puppeter::onPhysicsStep() {
 
 void Puppeter::play(eng::RigidBody& body) {
     if (_time == 0) {
+        // Back at the start, without the speed it had at the end.
         body.setPosition(frames.front().position);
         body.setRotation(frames.front().rotation);
+        body.setVelocity({});
+        body.setAngularVelocity(0);
     } else {
         auto at = std::find_if(frames.begin(), frames.end(),
                                [this](const Frame& f) { return f.time >= _time; });
