@@ -74,7 +74,8 @@ TEST_F(MotionRecorder, IsAToolOfTheAffectingGroupWithItsHintShownOnce) {
 // Counts the pixels inside an element's rectangle that pass a test.
 template <class Test>
 int pixelsIn(const eng::Texture& screen, eng::GameObject* element, Test test) {
-    const eng::ui::Element* e = eng::ui::UiFrame::build().find(*element);
+    eng::ui::UiFrame frame = eng::ui::UiFrame::build();
+    const eng::ui::Element* e = frame.find(*element);
     if (!e) return 0;
     int n = 0;
     for (int y = static_cast<int>(e->rect.y); y < static_cast<int>(e->rect.max().y); ++y)
