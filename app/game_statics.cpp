@@ -3,9 +3,12 @@
 #include "core/camera/camera.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
+#include "core/shell/frames_counter.h"
+#include "core/shell/singleton.h"
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/control_panel_view.h"
 #include "tools/building/building_statics.h"
+#include "tools/affect/puppeter_panel.h"
 #include "tools/spawning/grabber.h"
 #include "tools/spawning/spawn_panel.h"
 #include "tools/toolbar/main_panel.h"
@@ -17,12 +20,15 @@ void resetGameStatics() {
     Settings::RestoreAllDefaults();
     Input::ResetStatics();
     Camera::ResetStatics();
+    Singleton::ResetStatics();
+    FramesCounter::ResetStatics();
     GrabberView::Reset();
     ControlPanelView::Reset();
     MainPanel::ResetStatics();
     Grabber::ResetStatics();
     SpawnPanel::ResetStatics();
     ResetBuildingToolStatics();
+    PuppeterPanel::ResetStatics();
 }
 
 }  // namespace qm
