@@ -32,14 +32,17 @@ std::vector<RopeBridge*>& live() {
 // p of lane l is at [p * kWidth + l], so one link of every lane is a few
 // vector operations, which give exactly the results of the one-chain step.
 struct Lanes {
-    static constexpr std::size_t kWidth = 32;
+    static constexpr std::size_t kWidth = 64;
     std::size_t points = 0;
+    // The lanes in use, rounded up to whole vectors.
+    std::size_t used = kWidth;
     std::vector<float> x, y;
     alignas(16) float rest[kWidth], startX[kWidth], startY[kWidth], endX[kWidth], endY[kWidth];
 
     // Empty lanes have every point on one spot and never move.
-    void reset(std::size_t n) {
+    void reset(std::size_t n, std::size_t chains) {
         points = n;
+        used = std::min(kWidth, (chains + 3) / 4 * 4);
         x.assign(n * kWidth, 0);
         y.assign(n * kWidth, 0);
         for (std::size_t l = 0; l < kWidth; ++l)
@@ -74,7 +77,7 @@ struct Lanes {
         float* by = ay + kWidth;
 #if defined(__SSE2__)
         const __m128 least = _mm_set1_ps(0.00001f), half = _mm_set1_ps(0.5f);
-        for (std::size_t l = 0; l < kWidth; l += 4) {
+        for (std::size_t l = 0; l < used; l += 4) {
             __m128 dx = _mm_sub_ps(_mm_loadu_ps(ax + l), _mm_loadu_ps(bx + l));
             __m128 dy = _mm_sub_ps(_mm_loadu_ps(ay + l), _mm_loadu_ps(by + l));
             __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
@@ -91,7 +94,7 @@ struct Lanes {
             _mm_storeu_ps(by + l, _mm_add_ps(_mm_loadu_ps(by + l), cy));
         }
 #else
-        for (std::size_t l = 0; l < kWidth; ++l) {
+        for (std::size_t l = 0; l < used; ++l) {
             eng::Vec2 difference{ax[l] - bx[l], ay[l] - by[l]};
             float d = difference.magnitude();
             if (!(d > 0.00001f)) continue;
@@ -156,7 +159,7 @@ void RopeBridge::SimulateAll(const std::vector<RopeBridge*>& bridges, eng::Vec2 
     std::vector<RopeBridge*> group;
     auto stepGroup = [&] {
         if (group.empty()) return;
-        lanes.reset(group.front()->ropeSegments.size());
+        lanes.reset(group.front()->ropeSegments.size(), group.size());
         for (std::size_t l = 0; l < group.size(); ++l) {
             group[l]->moveFreely(gravity, dt);
             lanes.load(l, *group[l]);

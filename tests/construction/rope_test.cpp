@@ -282,3 +282,88 @@ TEST_F(RopeTest, WhilePausedThePictureFollowsADraggedBody) {
 }
 
 }  // namespace construction_test
+
+namespace construction_test {
+
+// The chain's step as written out plainly: a verlet move under a share of
+// gravity, then passes that pin both ends and pull each link to its rest
+// length along the line between its points (the first link moving only its
+// far end).
+void referenceStep(std::vector<RopeBridge::RopeSegment>& chain, eng::Vec2 start, eng::Vec2 end,
+                   float rest, int passes, eng::Vec2 g, float dt) {
+    float k = eng::distance(start, end) / rest;
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        eng::Vec2 v = chain[i].posNow - chain[i].posOld;
+        chain[i].posOld = chain[i].posNow;
+        chain[i].posNow += (v + g / k) * dt;
+    }
+    for (int pass = 0; pass < passes; ++pass) {
+        chain.front().posNow = start;
+        chain.back().posNow = end;
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+            eng::Vec2& a = chain[i].posNow;
+            eng::Vec2& b = chain[i + 1].posNow;
+            float d = eng::distance(a, b);
+            eng::Vec2 direction = d > rest ? (a - b) : (b - a);
+            direction = direction.magnitude() <= 0.00001f ? eng::Vec2{} : direction.normalized();
+            eng::Vec2 change = direction * std::abs(d - rest);
+            if (i == 0) {
+                b += change;
+            } else {
+                a -= change * 0.5f;
+                b += change * 0.5f;
+            }
+        }
+    }
+}
+
+TEST_F(RopeTest, APictureStepsAsThePlainChainDoes) {
+    auto* bridge = scene().createObject("Picture")->addComponent<RopeBridge>();
+    bridge->StartPoint = {0, 6};
+    bridge->EndPoint = {1.5f, 4.5f};
+    bridge->singleSegmentLength = 0.3f;
+    for (int s = 0; s < 10; ++s) {
+        eng::Vec2 p{0.15f * s, 6 - 0.2f * s};
+        bridge->ropeSegments.push_back({p, p + eng::Vec2{0.01f, 0}});
+    }
+    std::vector<RopeBridge::RopeSegment> plain = bridge->ropeSegments;
+    for (int step = 0; step < 30; ++step) {
+        bridge->Simulate({0, -10}, 0.02f);
+        referenceStep(plain, bridge->StartPoint, bridge->EndPoint, 0.3f, 20, {0, -10}, 0.02f);
+    }
+    for (int s = 0; s < 10; ++s)
+        EXPECT_NEAR(eng::distance(bridge->ropeSegments[s].posNow, plain[s].posNow), 0, 1e-4f) << s;
+}
+
+// Pictures stepped together, side by side, land exactly where each would
+// alone, whatever their lengths, and chains of other sizes among them.
+TEST_F(RopeTest, PicturesSteppedTogetherMoveAsEachAlone) {
+    std::vector<RopeBridge*> together, alone;
+    for (int copy = 0; copy < 2; ++copy)
+        for (int i = 0; i < 11; ++i) {
+            auto* b = scene().createObject("Picture")->addComponent<RopeBridge>();
+            b->totalSegments = i == 4 ? 6 : 10;
+            b->constraints = i == 7 ? 5 : 20;
+            b->singleSegmentLength = 0.05f + 0.03f * i;
+            b->StartPoint = {-3.0f + i, 6};
+            b->EndPoint = {-2.0f + i * 1.1f, 4.0f - 0.1f * i};
+            for (int s = 0; s < b->totalSegments; ++s) {
+                eng::Vec2 p = eng::lerp(b->StartPoint, b->EndPoint, s / 9.0f) +
+                              eng::Vec2{0.01f * s * i, -0.02f * s};
+                b->ropeSegments.push_back({p, p + eng::Vec2{0.001f * i, 0.002f}});
+            }
+            (copy == 0 ? together : alone).push_back(b);
+        }
+    for (int step = 0; step < 5; ++step) {
+        RopeBridge::SimulateAll(together, {0, -10}, 0.02f);
+        for (RopeBridge* b : alone) b->Simulate({0, -10}, 0.02f);
+    }
+    for (std::size_t i = 0; i < together.size(); ++i)
+        for (std::size_t s = 0; s < together[i]->ropeSegments.size(); ++s) {
+            EXPECT_EQ(together[i]->ropeSegments[s].posNow, alone[i]->ropeSegments[s].posNow)
+                << "chain " << i << " point " << s;
+            EXPECT_EQ(together[i]->ropeSegments[s].posOld, alone[i]->ropeSegments[s].posOld);
+        }
+}
+
+}  // namespace construction_test
