@@ -11,6 +11,7 @@
 #include "engine/physics/spring_joint.h"
 #include "engine/render/line_renderer.h"
 #include "engine/templates/templates.h"
+#include "engine/ui/image.h"
 #include "tests/construction/construction_scene.h"
 #include "tools/building/rope_panel.h"
 #include "tools/building/scissors_panel.h"
@@ -88,8 +89,15 @@ TEST_F(BuildingToolsTest, TheRopeToolTiesTheBodyPressedToTheBodyReleasedOn) {
     EXPECT_EQ(rope.Joint->connectedBody().get(), &box);
     EXPECT_FALSE(rope.Rubber);
 
-    // The kind buttons choose the next rope.
+    // The kind buttons choose the next rope and show the one chosen.
+    auto kindColor = [&](const char* kind) {
+        return kinds->transform().find(kind)->gameObject().getComponent<eng::ui::Image>()->color;
+    };
+    EXPECT_NE(kindColor("Rope"), kindColor("Rubber Rope"));
+    const eng::Color chosen = kindColor("Rope");
     click("RopePanel/Rubber Rope");
+    EXPECT_EQ(kindColor("Rubber Rope"), chosen);
+    EXPECT_NE(kindColor("Rope"), chosen);
     eng::RigidBody& other = crate({4, 4.5f});
     frames(1);
     drag({1.8f, 6.9f}, {4, 4.6f});
@@ -199,13 +207,21 @@ TEST_P(LinkToolTest, JoinsTheTwoBodiesWithItsKindOfLink) {
     }
     EXPECT_EQ(count<BodyLink>(b), 0);
 
+    // The camera tool is on, yet a drag from a body leaves the view where it is.
+    ASSERT_TRUE(MainPanel::CameraToolSelected);
+    const eng::Vec3 view = Quillmoor::Camera::ViewCamera()->transform().position();
     // Released on the first body or on empty space, nothing more is made.
     drag({-0.2f, 0.6f}, {0.3f, 0.3f});
     drag({-0.2f, 0.6f}, {6, 4});
+    EXPECT_EQ(Quillmoor::Camera::ViewCamera()->transform().position(), view);
     press({-6, 4});
     EXPECT_FALSE(busy) << "a press over the interface starts nothing";
     release();
     EXPECT_EQ(count<BodyLink>(a), 1);
+
+    // A drag that starts on empty space is the camera's.
+    drag({5, 5}, {6, 6.5f});
+    EXPECT_NE(Quillmoor::Camera::ViewCamera()->transform().position(), view);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, LinkToolTest,

@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/templates/templates.h"
 #include "engine/ui/actions.h"
+#include "engine/ui/image.h"
 #include "tools/building/body_pick.h"
 #include "tools/spawning/grabber.h"
 
@@ -27,7 +28,9 @@ QM_COMPONENT_TYPE(RopePanel, eng::ExecutionOrder::Default,
                   f("_endCollider", &RopePanel::_endCollider);
                   f("_startOffset", &RopePanel::_startOffset);
                   f("_lineRenderer", &RopePanel::_lineRenderer);
-                  f("PanelToHideWhileBuilding", &RopePanel::PanelToHideWhileBuilding));
+                  f("PanelToHideWhileBuilding", &RopePanel::PanelToHideWhileBuilding);
+                  f("_chosenKindColor", &RopePanel::_chosenKindColor);
+                  f("_otherKindColor", &RopePanel::_otherKindColor));
 
 QM_UI_ACTIONS(RopePanel, {"SetTemplate", &RopePanel::SetTemplate});
 
@@ -66,6 +69,18 @@ void RopePanel::ResetStatics() {
 
 void RopePanel::SetTemplate(const std::string& templatePath) {
     RopeTemplate = eng::TemplateRef{templatePath};
+    showChosenKind();
+}
+
+void RopePanel::showChosenKind() {
+    eng::GameObject* kinds = PanelToHideWhileBuilding.get();
+    if (!kinds) return;
+    const std::string& path = RopeTemplate.path;
+    std::string chosen =
+        path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    for (eng::Transform* child : kinds->transform().children())
+        if (auto* image = child->gameObject().getComponent<eng::ui::Image>())
+            image->color = child->gameObject().name == chosen ? _chosenKindColor : _otherKindColor;
 }
 
 void RopePanel::onCreated() {
@@ -78,6 +93,7 @@ void RopePanel::onEnabled() {
     Instance = this;
     _isOpen = true;
     showHint(!_messageShown);
+    showChosenKind();
 }
 
 void RopePanel::onDisabled() {
