@@ -104,6 +104,24 @@ TEST_F(ConstructionScenario, RopesHangCratesAndTheScissorsCutThem) {
     EXPECT_EQ(near(*after, {5.5f, 5.0f}, rubber), 0);
 }
 
+// A crate on a rubber rope, pulled down by the grabber and let go, is thrown
+// back up past where the rope was made.
+TEST_F(ConstructionScenario, ARubberRopeThrowsAStretchedCrateBackUp) {
+    play("rubber_bounce.json");
+    auto crateY = [](const json& d) {
+        for (const json& o : d["objects"])
+            if (o["name"] == "Box(Clone)") return o["position"][1].get<float>();
+        ADD_FAILURE() << "no crate";
+        return 0.0f;
+    };
+    EXPECT_LT(crateY(dump("stretched.json")), 3.0f);
+    EXPECT_GT(crateY(dump("thrown.json")), 5.6f);
+    auto stretched = picture("stretched.png");
+    ASSERT_TRUE(stretched);
+    EXPECT_GT(near(*stretched, {2, 4.5f}, {0xd4, 0x46, 0x3c, 255}), 6)
+        << "the stretched rope is drawn";
+}
+
 // A spring between two crates, a fixed spring and a manual piston from a
 // platform down to them, and an automatic piston lifting a crate: all drawn,
 // the automatic one pumping, and two cuts take them all.
