@@ -155,6 +155,7 @@ void RopeBridge::Simulate(eng::Vec2 gravity, float dt) {
 }
 
 void RopeBridge::SimulateAll(const std::vector<RopeBridge*>& bridges, eng::Vec2 gravity, float dt) {
+    // Scratch space only, kept between steps to spare its allocations.
     static Lanes lanes;
     std::vector<RopeBridge*> group;
     auto stepGroup = [&] {
