@@ -10,6 +10,7 @@
 #include "engine/physics/slider_joint.h"
 #include "engine/physics/spring_joint.h"
 #include "engine/render/line_renderer.h"
+#include "engine/scene/layers.h"
 #include "engine/templates/templates.h"
 #include "engine/ui/image.h"
 #include "tests/construction/construction_scene.h"
@@ -163,6 +164,24 @@ TEST_F(BuildingToolsTest, ADragWhoseStartBodyGoesMakesNothing) {
     release();
     EXPECT_TRUE(ropes().empty());
     EXPECT_FALSE(toolObject("RopePanel").getComponent<eng::LineRenderer>()->enabled());
+}
+
+// Liquid particles are no body to tie or link to: a press on one starts nothing.
+TEST_F(BuildingToolsTest, APressOnLiquidStartsNothing) {
+    eng::RigidBody& drop = crate({2, 3});
+    drop.gameObject().layer = eng::Layers::index("Water Collide");
+    crate({5, 3});
+    frames(1);
+    for (const char* tool : {"RopePanel", "SpringPanel", "PistonPanel"}) {
+        open(tool);
+        press({2, 3});
+        moveTo({5, 3});
+        EXPECT_FALSE(RopePanel::IsBuilding || SpringPanel::IsBusy || PistonPanel::IsBusy) << tool;
+        release();
+        EXPECT_TRUE(ropes().empty()) << tool;
+        EXPECT_EQ(count<BodyLink>(drop), 0) << tool;
+        click("ToolBar/BuildPanel");
+    }
 }
 
 struct LinkKind {
