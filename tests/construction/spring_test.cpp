@@ -3,11 +3,14 @@
 #include "construction/springs/piston.h"
 #include "construction/springs/spring.h"
 #include "core/services/time_stamper.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/slider_joint.h"
 #include "engine/physics/spring_joint.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sorting_layers.h"
+#include "items/handheld/handheld.h"
+#include "ragdoll/hands/hand.h"
 #include "tests/construction/construction_scene.h"
 
 namespace construction_test {
@@ -275,6 +278,34 @@ TEST_F(PistonTest, AnAutomaticPistonPumpsUntilUsed) {
     EXPECT_NEAR(gap(*piston), before, 0.05f);
     piston->Use();
     EXPECT_TRUE(slider.useMotor());
+}
+
+// On a spear the slider runs at minus the angle between the drawn line and
+// the spear's grip line; on anything else it runs along the drawn line.
+TEST_F(PistonTest, OnASpearTheSliderFollowsTheSpear) {
+    for (const char* name : {"Spear", "Stick"}) {
+        eng::GameObject* body = scene().createObject(name);
+        body->transform().setPosition(eng::Vec2{0, 4});
+        auto* rb = body->addComponent<eng::RigidBody>();
+        body->addComponent<eng::BoxCollider>()->setSize({2, 0.1f});
+        auto* handheld = body->addComponent<Quillmoor::Handheld>();
+        for (float x : {-1.0f, 1.0f}) {
+            eng::GameObject* end = scene().createObject(x < 0 ? "A" : "B", &body->transform());
+            end->transform().setLocalPosition({x, 0, 0});
+            (x < 0 ? handheld->A : handheld->B) = end;
+        }
+        eng::RigidBody& box = crate({1.5f, 5.5f});
+        Piston* piston = link<Piston>(*rb, box, false);
+        ASSERT_TRUE(piston) << name;
+        eng::SliderJoint& slider = *piston->SliderJoint.get();
+        if (std::string(name) == "Spear") {
+            EXPECT_FALSE(slider.autoConfigureAngle());
+            EXPECT_NEAR(slider.angle(), -45, 1e-3f);
+        } else {
+            EXPECT_TRUE(slider.autoConfigureAngle());
+            EXPECT_NEAR(slider.angle(), 45, 1e-3f);
+        }
+    }
 }
 
 TEST_F(PistonTest, APistonIsUsableWithAWireCode) {
