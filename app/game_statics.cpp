@@ -1,5 +1,6 @@
 #include "app/game_statics.h"
 
+#include "control/control_panel.h"
 #include "core/camera/camera.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
@@ -17,7 +18,7 @@ void resetGameStatics() {
     Input::ResetStatics();
     Camera::ResetStatics();
     GrabberView::Reset();
-    ControlPanelView::Reset();
+    ControlPanel::ResetStatics();
     MainPanel::ResetStatics();
     Grabber::ResetStatics();
     SpawnPanel::ResetStatics();

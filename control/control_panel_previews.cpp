@@ -1,0 +1,263 @@
+// The live previews of the control panel: one button per posimation file and
+// per built-in pose, each showing a figure of its own that plays it, seen by a
+// camera of its own far from the room.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "control/control_panel.h"
+#include "control/control_panel_pose_preview_repeater.h"
+#include "control/legacy_unscaled_animation.h"
+#include "control/pose_preview_figure.h"
+#include "creations/posimation/posimation_clip.h"
+#include "creations/posimation/posimation_file.h"
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animation_player.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/ik/ik_manager.h"
+#include "engine/animation/ik/limb_solver.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/templates/templates.h"
+#include "engine/ui/actions.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/localized_text.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/util/log.h"
+#include "ragdoll/stickman.h"
+
+namespace Quillmoor {
+namespace {
+
+constexpr const char* kEmptyPose = "Empty";
+constexpr const char* kNoPoseKey = "Control.NoPose";
+constexpr float kRowSpacing = 8;
+// Figures stand on their own stage, this far apart and far from the room.
+constexpr eng::Vec2 kStage{1000, 1000};
+constexpr float kStageSpacing = 100;
+
+struct PosimationClip {
+    std::string fileName;
+    std::shared_ptr<eng::AnimationClip> clip;
+};
+
+eng::ui::CallArgument textArgument(const std::string& text) {
+    eng::ui::CallArgument a;
+    a.text = text;
+    return a;
+}
+
+eng::GameObject* skeletonOf(eng::GameObject& figure) {
+    eng::Transform* pose = figure.transform().find("Pose");
+    return pose ? &pose->gameObject() : nullptr;
+}
+
+// The handles a posimation moves: the hips, then each limb's solver.
+std::vector<eng::Transform*> handlesOf(eng::GameObject& skeleton) {
+    std::vector<eng::Transform*> handles;
+    if (eng::Transform* hips = skeleton.transform().find("Hips")) handles.push_back(hips);
+    if (auto* ik = skeleton.getComponent<eng::IKManager2D>())
+        for (const auto& solver : ik->solvers)
+            if (solver) handles.push_back(&solver->transform());
+    return handles;
+}
+
+// Every readable posimation of the folder, by file name; an unreadable one is skipped.
+std::vector<PosimationClip> readPosimations(std::span<eng::Transform* const> handles) {
+    std::vector<PosimationClip> out;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(posimationsFolder(), error)) {
+        const std::filesystem::path& file = entry.path();
+        if (file.extension() != kPosimationExtension || file.filename().string().front() == '.')
+            continue;
+        LoadResult<Posimation> loaded = loadPosimation(file);
+        try {
+            if (!loaded.ok()) throw std::runtime_error(loaded.error);
+            out.push_back({file.stem().string(), GetAnimationClip(*loaded.value, handles)});
+        } catch (const std::exception& e) {
+            eng::logWarning("no preview of the posimation " + file.filename().string() + ": " +
+                            e.what());
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return a.fileName < b.fileName; });
+    return out;
+}
+
+void playInRealTime(eng::GameObject& skeleton, std::shared_ptr<eng::AnimationClip> clip) {
+    if (auto* animator = skeleton.getComponent<eng::Animator>()) animator->setEnabled(false);
+    if (auto* ik = skeleton.getComponent<eng::IKManager2D>()) ik->setEnabled(true);
+    auto* player = skeleton.getComponent<eng::AnimationPlayer>();
+    if (!player) return;
+    clip->wrapMode = eng::AnimationClip::WrapMode::Loop;
+    clip->makeRotationsContinuous();
+    player->addClip(clip, clip->name);
+    player->play(clip->name);
+    player->setEnabled(true);
+    skeleton.addComponent<LegacyUnscaledAnimation>();
+}
+
+void playPoseInRealTime(eng::GameObject& skeleton, const std::string& state) {
+    if (auto* ik = skeleton.getComponent<eng::IKManager2D>()) ik->setEnabled(false);
+    if (auto* animator = skeleton.getComponent<eng::Animator>()) {
+        animator->setEnabled(true);
+        animator->updateMode = eng::AnimationUpdateMode::UnscaledTime;
+        animator->play(state, 0, 0);
+    }
+    auto* repeater = skeleton.addComponent<ControlPanelPosePreviewRepeater>();
+    repeater->StateName = state;
+}
+
+}  // namespace
+
+void ControlPanel::DestroyGeneratedPreviews() {
+    if (eng::GameObject* group = _previewsGroup.get())
+        for (eng::Transform* row : group->transform().children())
+            scene().destroy(&row->gameObject());
+    _generatedPreviews.clear();
+    PreviewRectTransforms.clear();
+    PreviewPoses.clear();
+}
+
+void ControlPanel::GeneratePosesPreviews() {
+    eng::GameObject* group = _previewsGroup.get();
+    if (!group || _posePreviewTemplate.empty()) return;
+    eng::GameObject* row = nullptr;
+    auto addButton = [&](const std::string& name) {
+        if (_generatedPreviews.size() % std::max(_previewColumns, 1) == 0) {
+            row = scene().createObject("Row", &group->transform());
+            row->addComponent<eng::ui::RectTransform>();
+            auto* layout = row->addComponent<eng::ui::LayoutGroup>();
+            layout->direction = eng::ui::LayoutDirection::Horizontal;
+            layout->spacing = kRowSpacing;
+            layout->stretchChildren = false;
+        }
+        eng::GameObject* button = eng::Templates::build(
+            scene(), eng::Templates::node(_posePreviewTemplate.path), _posePreviewTemplate.path);
+        button->name = name;
+        button->transform().setParent(&row->transform(), false);
+        auto* rowRect = row->getComponent<eng::ui::RectTransform>();
+        if (auto* rect = button->getComponent<eng::ui::RectTransform>())
+            rowRect->size.y = std::max(rowRect->size.y, rect->size.y);
+        _generatedPreviews.emplace_back(button);
+        return button;
+    };
+    auto bind = [&](eng::GameObject& button, const char* action, const std::string& argument) {
+        if (auto* b = button.getComponent<eng::ui::Button>())
+            b->clickCalls.push_back({&gameObject(), action, textArgument(argument)});
+    };
+    auto label = [](eng::GameObject& button, const std::string& text) {
+        if (auto* t = button.getComponentInChildren<eng::ui::Text>(true)) t->text = text;
+    };
+    // A figure with its camera under the button, shown in the button's picture.
+    int placed = 0;
+    auto stage = [&](eng::GameObject& button) -> eng::GameObject* {
+        eng::Vec2 at = kStage + eng::Vec2{kStageSpacing * float(placed++), 0};
+        eng::GameObject* figure = PosePreviewFigure::Build(scene(), at);
+        figure->transform().setParent(&button.transform(), true);
+        eng::Vec3 scale = figure->transform().localScale();
+        figure->transform().setLocalScale({-std::fabs(scale.x), scale.y, scale.z});
+        eng::Camera* camera = PosePreviewFigure::AddCamera(scene(), button, at + eng::Vec2{0, 0.1f},
+                                                           std::max(_previewPixels, 16));
+        if (eng::Transform* picture = button.transform().find("Picture"))
+            if (auto* image = picture->gameObject().getComponent<eng::ui::Image>())
+                image->setRenderTexture(camera->targetTexture);
+        return skeletonOf(*figure);
+    };
+
+    try {
+        eng::GameObject* empty = addButton(kEmptyPose);
+        bind(*empty, "ControlPanel.PlayEmptyPose", "");
+        if (auto* localized = empty->getComponentInChildren<eng::ui::LocalizedText>(true)) {
+            localized->key = kNoPoseKey;
+            localized->refresh();
+        }
+        if (eng::GameObject* skeleton = stage(*empty)) playPoseInRealTime(*skeleton, kEmptyPose);
+        scene().activateTree(*row);
+
+        // The handles of a figure are the same on every figure.
+        eng::GameObject* probe = PosePreviewFigure::Build(scene(), kStage);
+        std::vector<PosimationClip> posimations;
+        std::vector<std::string> poses;
+        if (eng::GameObject* skeleton = skeletonOf(*probe)) {
+            posimations = readPosimations(handlesOf(*skeleton));
+            if (auto* animator = skeleton->getComponent<eng::Animator>())
+                poses = animator->clipNames();
+        }
+        scene().destroyImmediate(probe);
+        std::sort(poses.begin(), poses.end());
+        for (const PosimationClip& p : posimations) {
+            eng::GameObject* button = addButton(p.fileName);
+            bind(*button, "ControlPanel.PlayPosimation", p.fileName);
+            label(*button, p.fileName);
+            if (eng::GameObject* skeleton = stage(*button)) {
+                // The clip was made for the probe; the same paths bind it here.
+                playInRealTime(*skeleton, p.clip);
+            }
+            scene().activateTree(*row);
+        }
+        for (const std::string& pose : poses) {
+            eng::GameObject* button = addButton(pose);
+            bind(*button, "ControlPanel.PlayPose", pose);
+            label(*button, pose);
+            if (eng::GameObject* skeleton = stage(*button)) {
+                playPoseInRealTime(*skeleton, pose);
+                PreviewPoses.emplace_back(skeleton);
+            }
+            PreviewRectTransforms.emplace_back(button->getComponent<eng::ui::RectTransform>());
+            scene().activateTree(*row);
+        }
+    } catch (const std::exception& e) {
+        eng::logWarning(std::string("the pose previews stopped: ") + e.what());
+    }
+    highlightCurrentPose();
+}
+
+void ControlPanel::highlight(eng::GameObject* chosen) {
+    for (const auto& ref : _generatedPreviews)
+        if (eng::GameObject* preview = ref.get())
+            if (auto* image = preview->getComponent<eng::ui::Image>())
+                image->color = preview == chosen ? _selectedPoseBackgroundColor : _transparentColor;
+}
+
+void ControlPanel::highlightCurrentPose() {
+    Stickman* s = StickmanUnderControl.get();
+    if (!s) return;
+    std::string current;
+    if (s->_animation && s->_animation->enabled())
+        current = s->_animation->clipName();
+    else if (s->_animator && s->_animator->enabled())
+        current = s->_animator->currentStateName(0);
+    eng::GameObject* chosen = nullptr;
+    for (const auto& ref : _generatedPreviews)
+        if (ref && ref->name == current) chosen = ref.get();
+    highlight(chosen);
+}
+
+void ControlPanel::PlayEmptyPose() {
+    PlayPose(kEmptyPose);
+}
+
+void ControlPanel::PlayPose(const std::string& name) {
+    Stickman* s = StickmanUnderControl.get();
+    if (!s) return;
+    s->PlayPose(name);
+    highlightCurrentPose();
+}
+
+void ControlPanel::PlayPosimation(const std::string& fileName) {
+    Stickman* s = StickmanUnderControl.get();
+    if (!s) return;
+    try {
+        s->PlayPosimation(fileName);
+    } catch (const std::exception& e) {
+        eng::logWarning("cannot play the posimation \"" + fileName + "\": " + e.what());
+        return;
+    }
+    highlightCurrentPose();
+}
+
+}  // namespace Quillmoor
