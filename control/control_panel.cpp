@@ -166,10 +166,12 @@ void ControlPanel::onUpdate() {
     }
     if (s && ItemControlsShown()) {
         stepItemControls();
+        drawVisiblePreviewsOnly();
         return;
     }
     selectOnTap();
     followStickman();
+    drawVisiblePreviewsOnly();
     if (eng::GameObject* marker = _pointerInstance.get())
         if (eng::GameObject* target = _pointerObjectToFollow.get())
             marker->transform().setPosition(target->transform().position());

@@ -77,8 +77,9 @@ class ControlPanel : public eng::Component {
     eng::Color _transparentColor{1, 1, 1, 0};
     // Previews side by side in a row of the preview group.
     int _previewColumns = 3;
-    // Pixels of each preview's picture.
-    int _previewPixels = 256;
+    // Pixels of each preview's picture, a little more than it shows at on a
+    // full-HD screen.
+    int _previewPixels = 160;
 
     // Commands bound to the controls.
     void Upright();
@@ -122,6 +123,7 @@ class ControlPanel : public eng::Component {
     void followStickman();
     void SwitchControlPanel();
     void showItemControls(bool shown);
+    void drawVisiblePreviewsOnly();
     void highlight(eng::GameObject* chosen);
     void highlightCurrentPose();
     eng::Routine MarkerRoutine();

@@ -25,6 +25,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/localized_text.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/util/log.h"
 #include "ragdoll/stickman.h"
@@ -214,6 +215,31 @@ void ControlPanel::GeneratePosesPreviews() {
         eng::logWarning(std::string("the pose previews stopped: ") + e.what());
     }
     highlightCurrentPose();
+}
+
+// Only the previews that show in the scroll view (and not under the item
+// controls) are drawn; the rest keep moving but their cameras rest.
+void ControlPanel::drawVisiblePreviewsOnly() {
+    eng::GameObject* group = _previewsGroup.get();
+    eng::ui::RectTransform* viewport = ViewPortRectTransform.get();
+    if (!group || !viewport) return;
+    auto* view = viewport->getComponent<eng::ui::ScrollView>();
+    auto* layout = group->getComponent<eng::ui::LayoutGroup>();
+    float viewHeight = viewport->size.y;
+    float contentHeight = eng::ui::preferredSize(*group).y;
+    float top = view ? view->contentOffset(contentHeight, viewHeight) : 0;
+    float spacing = layout ? layout->spacing : 0;
+    float y = layout ? layout->paddingTop : 0;
+    bool hidden = ItemControlsShown();
+    for (eng::Transform* row : group->transform().children()) {
+        float height = eng::ui::preferredSize(row->gameObject()).y;
+        bool shows = !hidden && y < top + viewHeight && y + height > top;
+        for (eng::Transform* button : row->children())
+            if (eng::Transform* camera = button->find("Camera"))
+                if (auto* c = camera->gameObject().getComponent<eng::Camera>())
+                    if (c->enabled() != shows) c->setEnabled(shows);
+        y += height + spacing;
+    }
 }
 
 void ControlPanel::highlight(eng::GameObject* chosen) {

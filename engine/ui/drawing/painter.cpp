@@ -90,10 +90,13 @@ void Painter::image(const Element& e) {
     float radius = std::min(img.cornerRadius * e.scale, std::min(e.rect.width, e.rect.height) / 2);
     const Texture* texture = img.sprite() ? img.sprite()->texture().get() : img.texture().get();
     ScreenRect r = e.rect;
-    if (unsigned drawn = drawnColourOf(img)) {
-        const RenderTexture& target = *img.renderTexture();
-        if (img.preserveAspect) r = fitted(r, {float(target.width()), float(target.height())});
-        picture(drawn, r, {0, 1}, {1, 0}, c, e);
+    if (img.renderTexture()) {
+        // Nothing until its camera has drawn into it.
+        if (unsigned drawn = drawnColourOf(img)) {
+            const RenderTexture& target = *img.renderTexture();
+            if (img.preserveAspect) r = fitted(r, {float(target.width()), float(target.height())});
+            picture(drawn, r, {0, 1}, {1, 0}, c, e);
+        }
     } else if (!texture) {
         list_.AddRectFilled(v(r.min()), v(r.max()), colour(c, e), radius);
     } else {
