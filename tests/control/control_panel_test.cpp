@@ -204,3 +204,37 @@ TEST_F(ControlPanelTest, PoseButtonsPlayOnTheStickmanAndTheStandingSwitchFlips) 
 }
 
 }  // namespace control_test
+
+namespace control_test {
+
+TEST_F(ControlPanelTest, TheHintsShowUntilTheirStepIsDoneOnceAndStayAwayAfterARestart) {
+    start();
+    openPanel();
+    eng::GameObject* selectHint = find("/Canvas/Control Select Hint");
+    EXPECT_TRUE(selectHint->activeSelf());
+    Stickman& s = spawnStickman();
+    select(s);
+    EXPECT_FALSE(selectHint->activeSelf());
+    click("ControlPanel/GrabFront");
+    eng::GameObject* grabHint = find("/Canvas/Control Grab Hint");
+    EXPECT_TRUE(grabHint->activeSelf());
+    giveKnife(hand(s, false));
+    EXPECT_FALSE(grabHint->activeSelf()) << "the grab was done";
+    click("ControlPanel/SwitchItemPanel");
+    EXPECT_TRUE(find("/Canvas/Control Interact Hint")->activeSelf());
+    click("ControlPanel/ThrowFront");
+    EXPECT_TRUE(find("/Canvas/Control Throw Hint")->activeSelf());
+    EXPECT_FALSE(find("/Canvas/Control Interact Hint")->activeSelf());
+
+    click("ToolBar/RestartScene");
+    frames(2);
+    Settings::CreateStickmanOnStart = 0;
+    openPanel();
+    EXPECT_FALSE(find("/Canvas/Control Select Hint")->activeSelf()) << "shown once per run";
+    Stickman& again = spawnStickman();
+    select(again);
+    click("ControlPanel/GrabFront");
+    EXPECT_FALSE(find("/Canvas/Control Grab Hint")->activeSelf());
+}
+
+}  // namespace control_test
