@@ -51,6 +51,14 @@ eng::ui::CallArgument textArgument(const std::string& text) {
     return a;
 }
 
+// "005 Sit Down" shows as "Sit Down": the number only orders the poses.
+std::string shownName(const std::string& pose) {
+    std::size_t space = pose.find(' ');
+    bool numbered =
+        space != std::string::npos && space > 0 && pose.find_first_not_of("0123456789") == space;
+    return numbered ? pose.substr(space + 1) : pose;
+}
+
 eng::GameObject* skeletonOf(eng::GameObject& figure) {
     eng::Transform* pose = figure.transform().find("Pose");
     return pose ? &pose->gameObject() : nullptr;
@@ -161,8 +169,8 @@ void ControlPanel::GeneratePosesPreviews() {
         figure->transform().setParent(&button.transform(), true);
         eng::Vec3 scale = figure->transform().localScale();
         figure->transform().setLocalScale({-std::fabs(scale.x), scale.y, scale.z});
-        eng::Camera* camera = PosePreviewFigure::AddCamera(scene(), button, at + eng::Vec2{0, 0.1f},
-                                                           std::max(_previewPixels, 16));
+        eng::Camera* camera =
+            PosePreviewFigure::AddCamera(scene(), button, at, std::max(_previewPixels, 16));
         if (eng::Transform* picture = button.transform().find("Picture"))
             if (auto* image = picture->gameObject().getComponent<eng::ui::Image>())
                 image->setRenderTexture(camera->targetTexture);
@@ -203,7 +211,7 @@ void ControlPanel::GeneratePosesPreviews() {
         for (const std::string& pose : poses) {
             eng::GameObject* button = addButton(pose);
             bind(*button, "ControlPanel.PlayPose", pose);
-            label(*button, pose);
+            label(*button, shownName(pose));
             if (eng::GameObject* skeleton = stage(*button)) {
                 playPoseInRealTime(*skeleton, pose);
                 PreviewPoses.emplace_back(skeleton);

@@ -18,7 +18,7 @@ using json = nlohmann::json;
 
 constexpr const char* kStickmanTemplate = "Stickman";
 constexpr const char* kSkeletonName = "Pose";
-constexpr float kPreviewHalfHeight = 1.5f;
+constexpr float kPreviewHalfHeight = 1.25f;
 const eng::Color kPreviewBackground{0.10f, 0.12f, 0.16f, 1};
 
 std::optional<json>& cachedNode() {
