@@ -9,6 +9,7 @@
 #include "ragdoll/hands/control_panel_view.h"
 
 namespace eng {
+class Camera;
 class GameObject;
 namespace ui {
 class Group;
@@ -115,6 +116,15 @@ class ControlPanel : public eng::Component {
     void onDestroyed() override;
 
   private:
+    // A preview's camera, and when its figure last moved.
+    struct PreviewDrawing {
+        eng::Ref<eng::Camera> camera;
+        eng::Ref<eng::GameObject> skeleton;
+        float pose = 0;
+        long changedFrame = -1;
+    };
+    std::vector<PreviewDrawing> _previewDrawings;
+
     void releaseControl();
     bool stepItemControls();
     void showThrowButtons();

@@ -17,8 +17,10 @@
 #include "engine/animation/ik/ik_manager.h"
 #include "engine/animation/ik/limb_solver.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/scene/scene.h"
 #include "engine/templates/templates.h"
+#include "engine/time/time.h"
 #include "engine/ui/actions.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -96,6 +98,18 @@ std::vector<PosimationClip> readPosimations(std::span<eng::Transform* const> han
     return out;
 }
 
+// A number that changes whenever a bone of the skeleton moves.
+float poseSignature(const eng::Transform& t) {
+    eng::Vec3 at = t.localPosition();
+    float sum = t.localRotation() + at.x * 7.31f + at.y * 3.17f;
+    for (const eng::Transform* child : t.children()) sum += poseSignature(*child) * 1.37f;
+    return sum;
+}
+
+bool needsDrawing(const eng::Camera& camera, long changedFrame) {
+    return !camera.targetTexture || camera.targetTexture->gpu().drawnFrame < changedFrame;
+}
+
 void playInRealTime(eng::GameObject& skeleton, std::shared_ptr<eng::AnimationClip> clip) {
     if (auto* animator = skeleton.getComponent<eng::Animator>()) animator->setEnabled(false);
     if (auto* ik = skeleton.getComponent<eng::IKManager2D>()) ik->setEnabled(true);
@@ -127,6 +141,7 @@ void ControlPanel::DestroyGeneratedPreviews() {
         for (eng::Transform* row : group->transform().children())
             scene().destroy(&row->gameObject());
     _generatedPreviews.clear();
+    _previewDrawings.clear();
     PreviewRectTransforms.clear();
     PreviewPoses.clear();
 }
@@ -174,6 +189,7 @@ void ControlPanel::GeneratePosesPreviews() {
         if (eng::Transform* picture = button.transform().find("Picture"))
             if (auto* image = picture->gameObject().getComponent<eng::ui::Image>())
                 image->setRenderTexture(camera->targetTexture);
+        _previewDrawings.push_back({camera, skeletonOf(*figure)});
         return skeletonOf(*figure);
     };
 
@@ -226,7 +242,9 @@ void ControlPanel::GeneratePosesPreviews() {
 }
 
 // Only the previews that show in the scroll view (and not under the item
-// controls) are drawn; the rest keep moving but their cameras rest.
+// controls) are drawn, and of those only the ones whose figure moved since its
+// camera last drew (most built-in poses hold still); the others show their
+// last picture. Every figure keeps moving all the same.
 void ControlPanel::drawVisiblePreviewsOnly() {
     eng::GameObject* group = _previewsGroup.get();
     eng::ui::RectTransform* viewport = ViewPortRectTransform.get();
@@ -239,14 +257,26 @@ void ControlPanel::drawVisiblePreviewsOnly() {
     float spacing = layout ? layout->spacing : 0;
     float y = layout ? layout->paddingTop : 0;
     bool hidden = ItemControlsShown();
+    std::vector<const eng::GameObject*> inView;
     for (eng::Transform* row : group->transform().children()) {
         float height = eng::ui::preferredSize(row->gameObject()).y;
-        bool shows = !hidden && y < top + viewHeight && y + height > top;
-        for (eng::Transform* button : row->children())
-            if (eng::Transform* camera = button->find("Camera"))
-                if (auto* c = camera->gameObject().getComponent<eng::Camera>())
-                    if (c->enabled() != shows) c->setEnabled(shows);
+        if (!hidden && y < top + viewHeight && y + height > top)
+            for (eng::Transform* button : row->children()) inView.push_back(&button->gameObject());
         y += height + spacing;
+    }
+    for (PreviewDrawing& d : _previewDrawings) {
+        eng::Camera* camera = d.camera.get();
+        eng::GameObject* skeleton = d.skeleton.get();
+        if (!camera || !skeleton) continue;
+        float pose = poseSignature(skeleton->transform());
+        if (pose != d.pose || d.changedFrame < 0) {
+            d.pose = pose;
+            d.changedFrame = eng::Time::frameCount();
+        }
+        const eng::GameObject* button = &camera->transform().parent()->gameObject();
+        bool shows = std::find(inView.begin(), inView.end(), button) != inView.end();
+        bool draws = shows && needsDrawing(*camera, d.changedFrame);
+        if (camera->enabled() != draws) camera->setEnabled(draws);
     }
 }
 

@@ -128,3 +128,39 @@ TEST_F(PosePreviewsTest, AnUnreadablePosimationIsLeftOutAndTheRestStay) {
 }
 
 }  // namespace control_test
+
+#include "engine/render/camera.h"
+#include "engine/render/headless_renderer.h"
+#include "engine/render/render_system.h"
+
+namespace control_test {
+
+// Drawn every frame as a window would: a camera rests once it has drawn a
+// figure that holds still, or one out of view.
+TEST_F(PosePreviewsTest, OnlyFiguresInViewThatMoveAreDrawnAgain) {
+    auto renderer = eng::HeadlessRenderer::create();
+    if (!renderer) GTEST_SKIP() << "no OpenGL context";
+    controlled();
+    auto camera = [&](const char* preview) {
+        return widget("ControlPanel/" + std::string(preview))
+            ->transform()
+            .find("Camera")
+            ->gameObject()
+            .getComponent<eng::Camera>();
+    };
+    for (int i = 0; i < 5; ++i) {
+        frames(1);
+        renderer->system().renderFrame();
+    }
+    EXPECT_TRUE(camera("003 Walk In Place")->enabled()) << "it walks";
+    EXPECT_FALSE(camera("001 Stand")->enabled()) << "it stands still";
+    EXPECT_GE(camera("001 Stand")->targetTexture->gpu().drawnFrame, 0) << "after one picture";
+    EXPECT_FALSE(camera("014 Lunge")->enabled()) << "below the fold";
+    click("ControlPanel/GrabFront");
+    giveKnife(hand(*ControlPanel::StickmanUnderControl, false));
+    click("ControlPanel/SwitchItemPanel");
+    frames(1);
+    EXPECT_FALSE(camera("003 Walk In Place")->enabled()) << "hidden under the item controls";
+}
+
+}  // namespace control_test
