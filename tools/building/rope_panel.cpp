@@ -53,6 +53,7 @@ eng::Color lineColorOf(const eng::TemplateRef& rope) {
             try {
                 eng::FieldCodec<eng::Color>::load(color, c["fields"]["startColor"], {});
             } catch (const std::exception&) {
+                // A colour the template cannot give leaves the preview white.
             }
         }
     return color;
