@@ -304,14 +304,19 @@ void RigidBody::finishMoves() {
 
 void RigidBody::addForce(Vec2 force, ForceMode mode) {
     if (!body_ || !simulated_) return;
-    if (mode == ForceMode::Impulse)
+    // A body made since the last step gets its shapes and mass first, or the
+    // impulse would meet no mass and be lost.
+    if (mode == ForceMode::Impulse) {
+        world_->prepare();
         body_->ApplyLinearImpulseToCenter(detail::toB2(force), true);
-    else
+    } else {
         body_->ApplyForceToCenter(detail::toB2(force), true);
+    }
 }
 
 void RigidBody::addForceAtPosition(Vec2 force, Vec2 point, ForceMode mode) {
     if (!body_ || !simulated_) return;
+    if (mode == ForceMode::Impulse) world_->prepare();
     if (mode == ForceMode::Impulse)
         body_->ApplyLinearImpulse(detail::toB2(force), detail::toB2(point), true);
     else
@@ -325,6 +330,7 @@ void RigidBody::addRelativeForce(Vec2 localForce, ForceMode mode) {
 
 void RigidBody::addTorque(float torque, ForceMode mode) {
     if (!body_ || !simulated_) return;
+    if (mode == ForceMode::Impulse) world_->prepare();
     if (mode == ForceMode::Impulse)
         body_->ApplyAngularImpulse(torque, true);
     else
