@@ -1,9 +1,12 @@
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/particle_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "items/firearms/firearm.h"
@@ -40,8 +43,14 @@ class FirearmTest : public ragdoll_test::GameTest {
                 if (auto* p = r->getComponent<Quillmoor::Projectile>()) out.push_back(p);
         return out;
     }
-    std::size_t liveSounds() const {
-        return Quillmoor::Audio::Instance ? Quillmoor::Audio::Instance->LiveSoundCount() : 0;
+    // Sources now sounding one of `clips`.
+    int sounding(const std::vector<const eng::AudioClip*>& clips) {
+        int n = 0;
+        for (eng::GameObject* r : scene().roots())
+            for (eng::AudioSource* s : r->getComponentsInChildren<eng::AudioSource>())
+                if (s->isPlaying() && std::find(clips.begin(), clips.end(), s->clip) != clips.end())
+                    ++n;
+        return n;
     }
 };
 

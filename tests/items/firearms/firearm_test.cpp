@@ -11,10 +11,9 @@ using namespace Quillmoor;
 
 TEST_F(FirearmTest, APistolShotFlashesSoundsEjectsACaseAndSendsABulletAlongTheBarrel) {
     Firearm& pistol = gun("Handhelds/Firearms/Pistol", {0, 3});
-    std::size_t soundsBefore = liveSounds();
     pistol.Use();
     EXPECT_TRUE(pistol._shotParticleSystem->isPlaying()) << "muzzle flash";
-    EXPECT_GT(liveSounds(), soundsBefore) << "the shot is heard";
+    EXPECT_EQ(sounding(pistol._useSounds), 1) << "the shot is heard";
     ASSERT_EQ(pistol.ShotProjectiles.size(), 1u);
     eng::GameObject& bullet = *pistol.ShotProjectiles.front();
     EXPECT_EQ(bullet.tag, "Projectile");
