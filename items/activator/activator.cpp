@@ -37,6 +37,9 @@ std::vector<Activator*>& liveActivators() {
 }
 
 constexpr eng::Color kWiredRed{1, 0, 0, 1};
+// The solver holds a slider a hair short of its limit.
+constexpr float kTravelTolerance = 0.0005f;
+constexpr int kPressSteps = 3;
 
 void collectWired(eng::GameObject& object, const std::optional<std::string>& code,
                   std::vector<eng::Ref<eng::Component>>& out) {
@@ -139,16 +142,23 @@ void Activator::fadeLight() {
                         eng::lerp(kWiredRed.a, _lightInitialColor.a, t)};
 }
 
+void Activator::onPhysicsStep() {
+    eng::SliderJoint* joint = _sliderJoint.get();
+    bool full = joint && joint->inWorld() &&
+                joint->jointTranslation() >= joint->upperTranslation() - kTravelTolerance;
+    _stepsAtFullTravel = full ? _stepsAtFullTravel + 1 : 0;
+}
+
 void Activator::readButton() {
     eng::SliderJoint* joint = _sliderJoint.get();
     if (!joint || !joint->inWorld()) return;
     float travel = joint->jointTranslation();
-    float full = joint->upperTranslation();
+    bool down = _stepsAtFullTravel >= kPressSteps;
     if (!_toggleMode) {
-        if (travel >= full) Use();
+        if (down) Use();
         return;
     }
-    if (!_pressed && travel >= full) {
+    if (!_pressed && down) {
         _pressed = true;
         Use();
     } else if (_pressed && travel < 0) {

@@ -50,9 +50,13 @@ class Activator : public Handheld, public IUsable {
     void onDisabled() override;
     void onFirstFrame() override;
     void onUpdate() override;
+    void onPhysicsStep() override;
     void onTriggerEnter(eng::Collider& other) override;
 
   private:
+    // Physics steps in a row the button has been at full travel: a jolt (a
+    // landing, a knock) slams it there for a step or two, a press holds it.
+    int _stepsAtFullTravel = 0;
     void fadeLight();
     void readButton();
 };
