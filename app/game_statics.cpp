@@ -3,6 +3,8 @@
 #include "core/camera/camera.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
+#include "items/firearms/firearm.h"
+#include "items/firearms/projectile.h"
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/control_panel_view.h"
 #include "tools/spawning/grabber.h"
@@ -18,6 +20,8 @@ void resetGameStatics() {
     Camera::ResetStatics();
     GrabberView::Reset();
     ControlPanelView::Reset();
+    Projectile::ResetStatics();
+    Firearm::PossessedObject = nullptr;
     MainPanel::ResetStatics();
     Grabber::ResetStatics();
     SpawnPanel::ResetStatics();

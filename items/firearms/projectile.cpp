@@ -124,9 +124,9 @@ void Projectile::remove() {
 }
 
 void Projectile::onDestroyed() {
-    if (!MustExplode || !eng::Templates::exists(kExplosionTemplate)) return;
+    if (!MustExplode || !eng::Templates::exists(ExplosionTemplate)) return;
     eng::GameObject* explosion =
-        eng::Templates::instantiate(scene(), kExplosionTemplate, transform().position().xy());
+        eng::Templates::instantiate(scene(), ExplosionTemplate, transform().position().xy());
     _explosion = explosion;
 }
 

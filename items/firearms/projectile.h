@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
@@ -16,8 +18,11 @@ namespace Quillmoor {
 class Projectile : public eng::Component {
     QM_COMPONENT(Projectile)
   public:
-    // The template made where an exploding projectile goes.
+    // The template made where an exploding projectile goes; nothing is made
+    // while it does not exist.
     static constexpr const char* kExplosionTemplate = "Explosives/Explosion";
+    static inline std::string ExplosionTemplate = kExplosionTemplate;
+    static void ResetStatics() { ExplosionTemplate = kExplosionTemplate; }
 
     float _pushForce = 0;
     float _pushForceRandomOffset = 0;
