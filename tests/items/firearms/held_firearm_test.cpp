@@ -1,6 +1,9 @@
 #include <cmath>
 
+#include "core/settings/settings.h"
 #include "effects/blood/blood.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "ragdoll/hands/arm.h"
 #include "ragdoll/hands/hand.h"
 #include "tests/items/firearms/firearm_fixture.h"
@@ -79,6 +82,70 @@ TEST_F(HeldFirearmTest, PressingOnAStickmanAimsThePistolFiresAndWoundsIt) {
     EXPECT_EQ(named("Pistol Shell").size(), 1u) << "a case was ejected";
     EXPECT_TRUE(projectiles().empty()) << "spent on the hit";
     EXPECT_EQ(pistol.Hand.get(), shooter->FrontArm->Hand.get()) << "still held";
+}
+
+// Every collider of the shooter ignores the bullet, or none does.
+TEST_F(HeldFirearmTest, TheShooterIsSparedItsOwnBulletsUnlessTheSettingAllowsIt) {
+    Firearm& pistol = arm("Handhelds/Firearms/Pistol");
+    ASSERT_TRUE(pistol.Hand);
+    auto shooterColliders = shooter->gameObject().getComponentsInChildren<eng::Collider>(true);
+    for (float allowed : {0.0f, 1.0f}) {
+        Settings::StickmansCanShootThemselves = allowed;
+        pistol._fireRateTimer = 0;
+        pistol.Use();
+        eng::Collider& bullet =
+            *pistol.ShotProjectiles.back()->getComponentInChildren<eng::Collider>(true);
+        for (eng::Collider* c : shooterColliders)
+            if (!c->gameObject().getComponentInParent<Firearm>())  // the gun is held in its tree
+                EXPECT_EQ(eng::Physics::getIgnoreCollision(*c, bullet), allowed == 0)
+                    << c->gameObject().path() << ", allowed " << allowed;
+    }
+}
+
+// Turned round against its holder, the gun wounds it only when that is allowed.
+TEST_F(HeldFirearmTest, AGunTurnedOnItsHolderHurtsItOnlyWhenAllowed) {
+    for (float allowed : {0.0f, 1.0f}) {
+        Settings::StickmansCanShootThemselves = allowed;
+        Firearm& pistol = arm("Handhelds/Firearms/Pistol");
+        ASSERT_TRUE(pistol.Hand);
+        eng::Vec2 chest = part(*shooter, "Chest").transform().position().xy();
+        eng::Vec2 muzzle = pistol._projectileSpawnPoint->transform().position().xy();
+        eng::Vec2 back = chest - muzzle;
+        pistol.RigidBody->setRotation(std::atan2(back.y, back.x) * eng::kRad2Deg);
+        pistol.transform().setRotation(std::atan2(back.y, back.x) * eng::kRad2Deg);
+        pistol.Use();
+        seconds(0.2f);
+        int wounds = 0;
+        for (const auto& p : shooter->AllBodyParts)
+            if (p) wounds += static_cast<int>(p->OpenWounds.size());
+        EXPECT_EQ(wounds > 0, allowed > 0) << "allowed " << allowed;
+        scene().destroy(&shooter->gameObject());
+        scene().destroy(&target->gameObject());
+        scene().destroy(&pistol.gameObject());
+        frames(1);
+    }
+}
+
+// Two guns of one stickman never shoot each other's bullets, whichever fires first.
+TEST_F(HeldFirearmTest, TheBulletsOfTwoGunsInOneStickmansHandsIgnoreEachOther) {
+    Firearm& front = arm("Handhelds/Firearms/Pistol");
+    ControlPanelView::BackArmGrabPressed = true;
+    Hand& backHand = *shooter->BackArm->Hand;
+    Firearm& back = *spawn("Handhelds/Firearms/Pistol", backHand.transform().position().xy())
+                         .getComponent<Firearm>();
+    frames(3);
+    ASSERT_TRUE(front.Hand);
+    ASSERT_EQ(back.Hand.get(), &backHand);
+    auto bulletOf = [](Firearm& gun) -> eng::Collider& {
+        return *gun.ShotProjectiles.back()->getComponentInChildren<eng::Collider>(true);
+    };
+    front.Use();
+    back.Use();
+    EXPECT_TRUE(eng::Physics::getIgnoreCollision(bulletOf(front), bulletOf(back)));
+    seconds(0.3f);
+    back.Use();
+    front.Use();
+    EXPECT_TRUE(eng::Physics::getIgnoreCollision(bulletOf(back), bulletOf(front)));
 }
 
 struct HeldShotCase {
