@@ -67,6 +67,10 @@ void ignoreTree(eng::GameObject& tree, eng::Collider& collider) {
 void Firearm::onCreated() {
     Handheld::onCreated();
     Animator = gameObject().getComponentInChildren<eng::Animator>(true);
+    // Spent cases lie on the "Garbage" layer and never meet each other: a heap
+    // of them would cost the world more than everything else in it.
+    int garbage = eng::Layers::index("Garbage");
+    if (garbage >= 0) eng::Physics::ignoreLayerCollision(garbage, garbage);
 }
 
 void Firearm::onUpdate() {
