@@ -1,18 +1,21 @@
 #include "app/file_command.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <string_view>
 
+#include "app/failure_line.h"
+#include "app/input_file.h"
 #include "core/files/record_json.h"
 #include "core/files/record_stream.h"
 #include "creations/blueprints/blueprint.h"
 #include "creations/posimation/posimation.h"
 #include "engine/util/atomic_file.h"
-#include "engine/util/file_bytes.h"
 #include "items/weapons/weapon_data.h"
 
 namespace qm {
@@ -47,15 +50,11 @@ const std::vector<FileKind>& kinds() {
 }
 
 int fail(const std::string& why) {
-    std::string line = "quillmoor file: " + why;
-    for (char& c : line)
-        if (c == '\n' || c == '\r') c = ' ';
-    std::fprintf(stderr, "%s\n", line.c_str());
-    return 1;
+    return reportFailure("quillmoor file", why);
 }
 
 int dump(const std::filesystem::path& path) {
-    std::string bytes = eng::readFileBytes(path);
+    std::string bytes = readInputFile(path);
     try {
         eng::nrbf::Document doc = eng::nrbf::Document::parse(bytes);
         if (!doc.root().isClass()) throw eng::nrbf::FormatError("the root is not a record");
@@ -64,8 +63,11 @@ int dump(const std::filesystem::path& path) {
             if (root != k.rootClass) continue;
             Json j = k.toJson(doc);
             std::string text = j.dump(2, ' ', false, Json::error_handler_t::replace);
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fputc('\n', stdout);
+            text += '\n';
+            // A full disk behind a redirection must not pass for a written dump.
+            if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+                std::fflush(stdout) != 0)
+                return fail(path.string() + ": cannot write the JSON: " + std::strerror(errno));
             return 0;
         }
         throw eng::nrbf::FormatError("the root record " + std::string(root) +
@@ -83,7 +85,7 @@ int make(const std::filesystem::path& in, const std::filesystem::path& out) {
     if (!target) return fail(out.string() + ": the extension must be .bp, .p or .w");
     Json j;
     try {
-        j = Json::parse(eng::readFileBytes(in));
+        j = Json::parse(readInputFile(in));
     } catch (const Json::exception& e) {
         return fail(in.string() + ": not JSON: " + e.what());
     }
@@ -106,8 +108,7 @@ int runFileCommand(const std::vector<std::string>& args) {
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    std::fprintf(stderr, "usage: quillmoor file dump PATH | quillmoor file make IN.json OUT\n");
-    return 2;
+    return fail("usage: quillmoor file dump PATH | quillmoor file make IN.json OUT");
 }
 
 }  // namespace qm

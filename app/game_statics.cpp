@@ -3,10 +3,13 @@
 #include "core/camera/camera.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
+#include "core/shell/frames_counter.h"
+#include "core/shell/singleton.h"
 #include "items/firearms/firearm.h"
 #include "items/firearms/projectile.h"
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/control_panel_view.h"
+#include "tools/affect/puppeter_panel.h"
 #include "tools/spawning/grabber.h"
 #include "tools/spawning/spawn_panel.h"
 #include "tools/toolbar/main_panel.h"
@@ -18,6 +21,8 @@ void resetGameStatics() {
     Settings::RestoreAllDefaults();
     Input::ResetStatics();
     Camera::ResetStatics();
+    Singleton::ResetStatics();
+    FramesCounter::ResetStatics();
     GrabberView::Reset();
     ControlPanelView::Reset();
     Projectile::ResetStatics();
@@ -25,6 +30,7 @@ void resetGameStatics() {
     MainPanel::ResetStatics();
     Grabber::ResetStatics();
     SpawnPanel::ResetStatics();
+    PuppeterPanel::ResetStatics();
 }
 
 }  // namespace qm

@@ -1,11 +1,13 @@
 #include "app/scenario.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "app/input_file.h"
 #include "app/scenario_input.h"
 #include "app/session.h"
 #include "app/state_dump.h"
@@ -27,14 +29,43 @@ using json = nlohmann::json;
 
 namespace {
 
+// Longer runs would outlast anyone waiting for them: about two days of game time at 60 Hz.
+constexpr long kMaxFrames = 10'000'000;
+// A frame longer than this is no longer a frame of the game.
+constexpr double kMaxFrameTime = 1;
+
 json readScenario(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw ScenarioError(file.string() + ": cannot open the scenario");
+    std::string text;
     try {
-        return json::parse(in);
+        text = readInputFile(file);
+    } catch (const std::exception& e) {
+        throw ScenarioError(e.what());
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        throw ScenarioError(file.string() + ": the scenario is empty");
+    try {
+        return json::parse(text);
     } catch (const json::parse_error& e) {
         throw ScenarioError(file.string() + ": bad JSON: " + e.what());
     }
+}
+
+std::string shortNumber(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+float frameTimeOf(const json& scenario, const std::string& file) {
+    if (!scenario.contains("frame_time")) return 1.0f / 60.0f;
+    const json& v = scenario["frame_time"];
+    // Checked as the float it runs as too: a tiny double rounds to a zero-length frame.
+    double seconds = v.is_number() ? v.get<double>() : 0;
+    if (!(seconds > 0 && seconds <= kMaxFrameTime) || static_cast<float>(seconds) <= 0)
+        throw ScenarioError(file +
+                            ": \"frame_time\" must be a number of seconds above 0, at most " +
+                            shortNumber(kMaxFrameTime));
+    return static_cast<float>(seconds);
 }
 
 void applySettings(const json& settings, const std::string& file) {
@@ -42,7 +73,8 @@ void applySettings(const json& settings, const std::string& file) {
     for (auto& [name, value] : settings.items()) {
         if (!Quillmoor::Settings::HasVariable(name))
             throw ScenarioError(file + ": settings: unknown setting \"" + name + "\"");
-        if (!value.is_number() && !value.is_boolean())
+        bool number = value.is_number() || value.is_boolean();
+        if (!number || !(std::abs(value.get<double>()) <= std::numeric_limits<float>::max()))
             throw ScenarioError(file + ": settings: \"" + name + "\" must be a number");
         Quillmoor::Settings::SetVariableByName(name, value.get<float>());
     }
@@ -55,11 +87,11 @@ eng::Vec2 point(const json& step, const char* key, const std::string& where) {
     return {v[0].get<float>(), v[1].get<float>()};
 }
 
-void writeDump(const std::filesystem::path& file) {
+void writeDump(const std::filesystem::path& file, const std::string& where) {
     try {
         eng::writeFileAtomically(file, dumpState().dump(1) + "\n");
     } catch (const std::exception& e) {
-        throw ScenarioError(e.what());
+        throw ScenarioError(where + ": " + e.what());
     }
 }
 
@@ -108,19 +140,17 @@ class Runner {
             if (step.contains(k)) kind = k;
         std::string where = file_ + ": step " + std::to_string(index) + " (" + kind + ")";
         if (kind == "spawn") return spawn(step, where);
-        if (kind == "seconds") {
-            if (!step["seconds"].is_number() || step["seconds"].get<double>() < 0)
-                throw ScenarioError(where + ": must be a number of seconds");
-            return frames(std::lround(step["seconds"].get<double>() / frameTime_));
-        }
+        if (kind == "seconds") return seconds(step["seconds"], where);
         if (kind == "frames") {
-            if (!step["frames"].is_number_integer() || step["frames"].get<long>() < 0)
-                throw ScenarioError(where + ": must be a whole number of frames");
-            return frames(step["frames"].get<long>());
+            const json& n = step["frames"];
+            if (!n.is_number_integer() || !inFrameRange(n.get<double>()))
+                throw ScenarioError(where + ": must be a whole number of frames from 0 to " +
+                                    std::to_string(kMaxFrames));
+            return frames(n.get<long>());
         }
         if (kind == "dump") {
             if (!step["dump"].is_string()) throw ScenarioError(where + ": must be a file name");
-            return writeDump(step["dump"].get<std::string>());
+            return writeDump(step["dump"].get<std::string>(), where);
         }
         if (kind == "screenshot") {
             if (!step["screenshot"].is_string())
@@ -131,6 +161,19 @@ class Runner {
         if (kind == "key") return runKeyStep(step, where);
         if (kind == "click" || kind == "set") return widget(step, kind, where);
         throw ScenarioError(where + ": unknown step");
+    }
+
+    static bool inFrameRange(double frames) {
+        return frames >= 0 && frames <= static_cast<double>(kMaxFrames);
+    }
+
+    void seconds(const json& value, const std::string& where) {
+        // NaN and overflow fail the range check, so they never become zero frames.
+        double n = value.is_number() ? std::round(value.get<double>() / frameTime_) : -1;
+        if (!inFrameRange(n))
+            throw ScenarioError(where + ": must be a number of seconds from 0 to " +
+                                shortNumber(static_cast<double>(kMaxFrames) * frameTime_));
+        frames(static_cast<long>(n));
     }
 
     void spawn(const json& step, const std::string& where) {
@@ -177,12 +220,7 @@ void runScenario(const ScenarioRun& run) {
     for (auto& [key, value] : scenario.items())
         if (key != "settings" && key != "frame_time" && key != "seed" && key != "steps")
             throw ScenarioError(file + ": unknown key \"" + key + "\"");
-    float frameTime = 1.0f / 60.0f;
-    if (scenario.contains("frame_time")) {
-        if (!scenario["frame_time"].is_number() || scenario["frame_time"].get<double>() <= 0)
-            throw ScenarioError(file + ": \"frame_time\" must be a positive number");
-        frameTime = scenario["frame_time"].get<float>();
-    }
+    float frameTime = frameTimeOf(scenario, file);
     std::uint64_t seed = 1;
     if (scenario.contains("seed")) {
         if (!scenario["seed"].is_number_integer())
@@ -197,7 +235,7 @@ void runScenario(const ScenarioRun& run) {
         if (!renderer) throw ScenarioError(file + ": cannot draw screenshots: " + why);
     }
 
-    prepareSession({.headless = true, .dataDir = run.dataDir});
+    Session session({.headless = true, .dataDir = run.dataDir});
     eng::Random::seed(seed);
     eng::Time::reset();
     json settings = scenario.value("settings", json::object());
@@ -212,9 +250,8 @@ void runScenario(const ScenarioRun& run) {
 
     Runner runner(scenario, file, frameTime, renderer.get());
     runner.runSteps();
-    if (run.dump) writeDump(*run.dump);
+    if (run.dump) writeDump(*run.dump, file + ": --dump");
     if (run.screenshot) runner.screenshot(*run.screenshot, file + ": --screenshot");
-    endSession();
 }
 
 }  // namespace qm

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/failure_line.h"
 #include "engine/platform/platform.h"
-#include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/screen_drawing.h"
 #include "engine/util/log.h"
 #include "engine/window/window.h"
 
@@ -15,21 +16,6 @@ namespace qm {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Keeps the renderer in the scene's frame for as long as both live.
-class AttachedSystem {
-  public:
-    AttachedSystem(eng::Scene& scene, eng::SceneSystem& system) : scene_(scene), system_(system) {
-        scene_.addSystem(&system_);
-    }
-    ~AttachedSystem() { scene_.removeSystem(&system_); }
-    AttachedSystem(const AttachedSystem&) = delete;
-    AttachedSystem& operator=(const AttachedSystem&) = delete;
-
-  private:
-    eng::Scene& scene_;
-    eng::SceneSystem& system_;
-};
 
 // A long stall (a breakpoint, a dragged window) must not become one huge step.
 constexpr float kMaxFrameSeconds = 0.1f;
@@ -43,12 +29,12 @@ void waitForFrameRate(Clock::time_point frameStart) {
 }  // namespace
 
 int runWindowApp(const SessionOptions& options) {
-    prepareSession(options);
     try {
+        Session session(options);
         eng::Window window;
-        eng::RenderSystem renderer;
+        eng::ui::ScreenDrawing screen;
         loadMainScene();
-        AttachedSystem attached(eng::SceneManager::instance().scene(), renderer);
+        screen.joinFrame(eng::SceneManager::instance().scene());
         Clock::time_point last = Clock::now();
         while (window.pollEvents()) {
             const Clock::time_point start = Clock::now();
@@ -60,11 +46,8 @@ int runWindowApp(const SessionOptions& options) {
             waitForFrameRate(start);
         }
     } catch (const std::exception& e) {
-        endSession();
-        std::fprintf(stderr, "quillmoor: %s\n", e.what());
-        return 1;
+        return reportFailure("quillmoor", e.what());
     }
-    endSession();
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "core/camera/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
@@ -23,17 +24,26 @@ bool overUI(int pointerId) {
 void Input::ResetStatics() {
     Down = Hold = Up = IsInputOverUI = false;
     IsPointerOverUI = nullptr;
+    lastScreenPosition_ = {};
 }
 
+// Every tool and the camera build on these two, so a pointer reported at no
+// real point (a scripted one, a broken driver) never spreads through them.
 eng::Vec2 Input::ScreenPosition() {
     const eng::InputState& in = eng::InputState::instance();
-    return in.touchPlatform() ? GetFirstAvailableTouch().position : in.mousePosition();
+    eng::Vec2 p = in.touchPlatform() ? GetFirstAvailableTouch().position : in.mousePosition();
+    if (std::isfinite(p.x) && std::isfinite(p.y))
+        lastScreenPosition_ = {std::clamp(p.x, -kMaxScreenCoordinate, kMaxScreenCoordinate),
+                               std::clamp(p.y, -kMaxScreenCoordinate, kMaxScreenCoordinate)};
+    return lastScreenPosition_;
 }
 
 eng::Vec3 Input::WorldPosition() {
     eng::Camera* view = Camera::ViewCamera();
     if (!view) return {};
-    return view->screenToWorldPoint(eng::Vec3{ScreenPosition(), 0});
+    eng::Vec3 world = view->screenToWorldPoint(eng::Vec3{ScreenPosition(), 0});
+    if (auto held = eng::PhysicsLimits::point(world.xy())) lastWorldPosition_ = *held;
+    return {lastWorldPosition_, std::isfinite(world.z) ? world.z : 0};
 }
 
 eng::Touch Input::GetFirstAvailableTouch() {
@@ -92,6 +102,6 @@ eng::Collider* Input::GetClosestCollider(eng::Vec2 point, float radius) {
     return found.front();
 }
 
-QM_COMPONENT_TYPE(Input, -900, );
+QM_COMPONENT_TYPE(Input, eng::ExecutionOrder::PointerState, );
 
 }  // namespace Quillmoor

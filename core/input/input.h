@@ -22,9 +22,12 @@ class Input : public eng::Component {
     static inline bool Hold = false;
     static inline bool Up = false;
     static inline bool IsInputOverUI = false;
+    // Always finite and inside the simulated area.
     static eng::Vec3 WorldPosition();
-    // The pointer in screen pixels (origin bottom left).
+    // The pointer in screen pixels (origin bottom left). A position that is
+    // not finite leaves it where it last was; a far one is clamped.
     static eng::Vec2 ScreenPosition();
+    static constexpr float kMaxScreenCoordinate = 1e6f;
 
     // Touch 0 if any finger is down, else an all-zero touch (phase Began).
     static eng::Touch GetFirstAvailableTouch();
@@ -40,6 +43,8 @@ class Input : public eng::Component {
     void onUpdate() override;
 
   private:
+    static inline eng::Vec2 lastScreenPosition_;
+    static inline eng::Vec2 lastWorldPosition_;
     static void refreshTouch(const eng::InputState& in);
     static void refreshMouse(const eng::InputState& in);
 };

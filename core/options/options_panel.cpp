@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/options/number_text.h"
+#include "core/options/setting_range.h"
 #include "core/settings/settings.h"
 #include "engine/platform/localization.h"
 #include "engine/platform/platform.h"
@@ -63,11 +64,10 @@ void OptionsPanel::BindControls() {
     }
 }
 
-float OptionsPanel::StoredOrDefault(const std::string& name) {
-    auto& prefs = eng::Preferences::instance();
-    std::string key = PreferenceKey(name);
-    return prefs.hasKey(key) ? prefs.getFloat(key)
-                             : Settings::GetVariableByName(name).DefaultValue();
+float OptionsPanel::StoredOrDefault(const std::string& name, float lowest, float highest) {
+    float fallback = Settings::GetVariableByName(name).DefaultValue();
+    float stored = eng::Preferences::instance().getFloat(PreferenceKey(name), fallback);
+    return HeldToRange(name, stored, fallback, lowest, highest);
 }
 
 void OptionsPanel::LoadLanguage() {
@@ -85,12 +85,15 @@ void OptionsPanel::Load() {
     // differs; the stored value then goes into the setting as found, so a
     // stored 0.3 shows the switch on and stays 0.3.
     for (const ToggleGroup& g : _togglesGroup) {
-        float v = StoredOrDefault(g.VariableName);
+        float v = StoredOrDefault(g.VariableName, 0, 1);
         if (g.UIElement) g.UIElement->setIsOn(v > 0);
         Settings::SetVariableByName(g.VariableName, v);
     }
     for (const SliderGroup& g : _slidersGroup) {
-        float v = StoredOrDefault(g.VariableName);
+        const eng::ui::Slider* s = g.UIElement.get();
+        float v = s ? StoredOrDefault(g.VariableName, std::min(s->minValue, s->maxValue),
+                                      std::max(s->minValue, s->maxValue))
+                    : StoredOrDefault(g.VariableName, -eng::kInfinity, eng::kInfinity);
         if (g.UIElement) g.UIElement->setValue(v);
         UpdateSliderText(g);
         Settings::SetVariableByName(g.VariableName, v);
@@ -166,7 +169,8 @@ void OptionsPanel::onDestroyed() {
         if (g.UIElement) g.UIElement->onValueChanged.remove(this);
 }
 
-QM_COMPONENT_TYPE(OptionsPanel, 0, f("_scrollRect", &OptionsPanel::_scrollRect);
+QM_COMPONENT_TYPE(OptionsPanel, eng::ExecutionOrder::Default,
+                  f("_scrollRect", &OptionsPanel::_scrollRect);
                   f("_canvasScaler", &OptionsPanel::_canvasScaler);
                   f("_languageDropdown", &OptionsPanel::_languageDropdown);
                   f("_togglesGroup", &OptionsPanel::_togglesGroup);

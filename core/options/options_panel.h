@@ -62,7 +62,8 @@ class OptionsPanel : public eng::Component {
   private:
     void BindControls();
     void LoadLanguage();
-    static float StoredOrDefault(const std::string& settingName);
+    // The stored value, or the default, held to what the control allows.
+    static float StoredOrDefault(const std::string& settingName, float lowest, float highest);
 };
 
 }  // namespace Quillmoor

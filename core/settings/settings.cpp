@@ -117,12 +117,18 @@ float Settings::Limit(const D& setting, float threshold) {
 
 void Settings::SetLanguage() {
     auto& prefs = eng::Preferences::instance();
+    const auto& languages = eng::Localization::languages();
     if (prefs.hasKey("Language")) {
-        eng::Localization::setCurrentLanguage(prefs.getString("Language"));
-        return;
+        std::string stored = prefs.getString("Language");
+        if (std::find(languages.begin(), languages.end(), stored) != languages.end()) {
+            eng::Localization::setCurrentLanguage(stored);
+            return;
+        }
+        // Chosen again below, as on a first run.
+        eng::logWarning("setting Language: the stored \"" + stored +
+                        "\" is none of the languages offered");
     }
     std::string system = eng::Platform::systemLanguageName();
-    const auto& languages = eng::Localization::languages();
     std::string choice = "English";
     if (std::find(languages.begin(), languages.end(), system) != languages.end()) choice = system;
     prefs.setString("Language", choice);
@@ -133,7 +139,8 @@ void Settings::SetFrameRate() {
     try {
         eng::Platform::setTargetFrameRate(eng::Platform::refreshRate());
     } catch (const std::exception& e) {
-        eng::logWarning(std::string("refresh rate unknown: ") + e.what());
+        if (!eng::Platform::headless())
+            eng::logWarning(std::string("refresh rate unknown: ") + e.what());
         eng::Platform::setTargetFrameRate(-1);
     }
 }
@@ -164,6 +171,7 @@ void Settings::onDestroyed() {
     if (Instance == this) Instance = nullptr;
 }
 
-QM_COMPONENT_TYPE(Settings, -1000, f("_optionsPanel", &Settings::_optionsPanel));
+QM_COMPONENT_TYPE(Settings, eng::ExecutionOrder::Settings,
+                  f("_optionsPanel", &Settings::_optionsPanel));
 
 }  // namespace Quillmoor

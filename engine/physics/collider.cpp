@@ -6,6 +6,7 @@
 #include "engine/physics/box2d/geometry.h"
 #include "engine/physics/box2d/shape_sink.h"
 #include "engine/physics/box2d/world_impl.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/fields.h"
 
@@ -14,7 +15,8 @@ namespace eng {
 using detail::fromB2;
 using detail::toB2;
 
-QM_COMPONENT_TYPE(Collider, 0, f.property("offset", &Collider::offset, &Collider::setOffset),
+QM_COMPONENT_TYPE(Collider, ExecutionOrder::Default,
+                  f.property("offset", &Collider::offset, &Collider::setOffset),
                   f.property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger),
                   f.property("density", &Collider::density, &Collider::setDensity),
                   f.property("friction", &Collider::friction, &Collider::setFriction),
@@ -175,12 +177,13 @@ void Collider::rebuild() {
 
 // A collider without a RigidBody stands in a static body at its transform.
 void Collider::placeOwnBody(const Transform& t) {
-    Vec2 p = t.position().xy();
+    std::optional<Vec2> held = PhysicsLimits::point(t.position().xy());
     float angle = t.rotation() * kDeg2Rad;
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
-        p = {};
+    if (!held || !std::isfinite(angle)) {
+        held = Vec2{};
         angle = 0;
     }
+    Vec2 p = *held;
     if (ownBody_) {
         ownBody_->SetTransform(toB2(p), angle);
         return;
@@ -231,9 +234,10 @@ void Collider::pollTransform() {
         return;
     }
     if (!near(3) || !near(4)) return world_->markDirty(*this);
-    bool finite = std::isfinite(pose[0]) && std::isfinite(pose[1]) && std::isfinite(pose[2]);
-    if (finite && (!near(0) || !near(1) || std::fabs(pose[2] - builtPose_[2]) > 1e-3f)) {
-        ownBody_->SetTransform(b2Vec2(pose[0], pose[1]), pose[2] * kDeg2Rad);
+    std::optional<Vec2> held = PhysicsLimits::point({pose[0], pose[1]});
+    if (held && std::isfinite(pose[2]) &&
+        (!near(0) || !near(1) || std::fabs(pose[2] - builtPose_[2]) > 1e-3f)) {
+        ownBody_->SetTransform(toB2(*held), pose[2] * kDeg2Rad);
         std::copy(pose, pose + 6, builtPose_);
     }
 }
@@ -259,6 +263,7 @@ Rect Collider::bounds() const {
 }
 
 bool Collider::overlapPoint(Vec2 p) const {
+    if (!PhysicsLimits::finite(p)) return false;
     if (world_) world_->prepare();
     for (b2Fixture* f : fixtures_)
         if (f->TestPoint(toB2(p))) return true;
@@ -266,6 +271,7 @@ bool Collider::overlapPoint(Vec2 p) const {
 }
 
 Vec2 Collider::closestPoint(Vec2 p) const {
+    if (!PhysicsLimits::finite(p)) return p;
     if (world_) world_->prepare();
     return detail::closestPoint(fixtures_, p);
 }

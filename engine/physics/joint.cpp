@@ -4,20 +4,21 @@
 
 #include "engine/physics/box2d/joint_frame.h"
 #include "engine/physics/box2d/world_impl.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 
 namespace eng {
 
-QM_COMPONENT_TYPE(Joint, 0,
+QM_COMPONENT_TYPE(Joint, ExecutionOrder::Default,
                   f.property("connectedBody", &Joint::connectedBody, &Joint::setConnectedBody),
                   f.property("enableCollision", &Joint::enableCollision,
                              &Joint::setEnableCollision),
                   f.property("breakForce", &Joint::breakForce, &Joint::setBreakForce),
                   f.property("breakTorque", &Joint::breakTorque, &Joint::setBreakTorque));
 
-QM_COMPONENT_TYPE(AnchoredJoint, 0, f.base<Joint>(),
+QM_COMPONENT_TYPE(AnchoredJoint, ExecutionOrder::Default, f.base<Joint>(),
                   f.property("anchor", &AnchoredJoint::anchor, &AnchoredJoint::setAnchor),
                   f.property("connectedAnchor", &AnchoredJoint::connectedAnchor,
                              &AnchoredJoint::setConnectedAnchor),
@@ -196,11 +197,13 @@ void AnchoredJoint::configure(const detail::JointFrame& f) {
     if (autoConfigureConnectedAnchor_) connectedAnchor_ = f.worldToConnected(f.ownToWorld(anchor_));
 }
 
+// An anchor out of bounds would give Box2D lever arms its solver overflows on.
 void AnchoredJoint::placeAnchors(detail::JointFrame& f) const {
-    f.localAnchorA = detail::toB2(detail::scaled(anchor_, f.ownScale));
+    Vec2 a = detail::scaled(anchor_, f.ownScale);
+    f.localAnchorA = detail::toB2(PhysicsLimits::point(a).value_or(Vec2{}));
     Vec2 b = f.connectedTransform ? detail::scaled(connectedAnchor_, f.connectedScale)
                                   : connectedAnchor_;
-    f.localAnchorB = detail::toB2(b);
+    f.localAnchorB = detail::toB2(PhysicsLimits::point(b).value_or(Vec2{}));
 }
 
 Vec2 AnchoredJoint::worldAnchor() const {

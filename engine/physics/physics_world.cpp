@@ -5,6 +5,7 @@
 #include "engine/physics/box2d/world_impl.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/scene/scene.h"
 
 namespace eng {
@@ -17,7 +18,7 @@ std::vector<PhysicsWorld*>& worlds() {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : impl_(std::make_unique<detail::WorldImpl>(*this, scene)) {}
+    : SceneSystem(FramePhase::Physics), impl_(std::make_unique<detail::WorldImpl>(*this, scene)) {}
 
 PhysicsWorld::~PhysicsWorld() {
     std::erase(worlds(), this);
@@ -42,8 +43,10 @@ Scene& PhysicsWorld::scene() const {
     return impl_->scene;
 }
 
-void PhysicsWorld::setGravity(Vec2 g) {
-    impl_->world.SetGravity(b2Vec2(g.x, g.y));
+void PhysicsWorld::setGravity(Vec2 gravity) {
+    std::optional<Vec2> g = PhysicsLimits::amount(gravity);
+    if (!g) return;
+    impl_->world.SetGravity(b2Vec2(g->x, g->y));
     for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
 

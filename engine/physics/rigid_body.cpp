@@ -6,6 +6,7 @@
 #include "engine/physics/box2d/world_impl.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/scene/fields.h"
 
 QM_ENUM_NAMES(eng::BodyType, "Dynamic", "Kinematic", "Static");
@@ -18,7 +19,8 @@ using detail::fromB2;
 using detail::toB2;
 
 QM_COMPONENT_TYPE(
-    RigidBody, 0, f.property("bodyType", &RigidBody::bodyType, &RigidBody::setBodyType),
+    RigidBody, ExecutionOrder::Default,
+    f.property("bodyType", &RigidBody::bodyType, &RigidBody::setBodyType),
     f.property("simulated", &RigidBody::simulated, &RigidBody::setSimulated),
     f.property("useAutoMass", &RigidBody::useAutoMass, &RigidBody::setUseAutoMass),
     f.property("mass", &RigidBody::mass, &RigidBody::setMass),
@@ -66,8 +68,8 @@ void RigidBody::createBody() {
     float r = t.rotation();
     b2BodyDef def;
     def.type = toB2(bodyType_);
-    // A transform gone to infinity must not poison the broad phase.
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = {};
+    // A transform gone far out or to NaN must not poison the broad phase.
+    p = PhysicsLimits::point(p).value_or(Vec2{});
     if (!std::isfinite(r)) r = 0;
     def.position = detail::toB2(p);
     def.angle = r * kDeg2Rad;
@@ -84,7 +86,8 @@ void RigidBody::createBody() {
     writtenPosition_ = previousPosition_ = currentPosition_ = p;
     writtenRotation_ = r;
     previousAngle_ = currentAngle_ = def.angle;
-    writtenVersion_ = t.worldVersion();
+    // A transform beyond the limits is written over by the first step.
+    writtenVersion_ = p == t.position().xy() && std::isfinite(t.rotation()) ? t.worldVersion() : 0;
     scale_ = t.lossyScale();
     world_->addBody(*this);
     world_->markMassDirty(*this);
@@ -139,7 +142,8 @@ float RigidBody::mass() const {
 }
 
 void RigidBody::setMass(float mass) {
-    mass_ = std::max(mass, 1e-4f);
+    if (std::isnan(mass)) return;
+    mass_ = std::clamp(mass, 1e-4f, PhysicsLimits::kMaxMagnitude);
     if (body_ && !useAutoMass_) applyMass();
 }
 
@@ -164,20 +168,24 @@ void RigidBody::applyMass() {
 }
 
 void RigidBody::setGravityScale(float scale) {
-    gravityScale_ = scale;
+    auto held = PhysicsLimits::amount(scale);
+    if (!held) return;
+    gravityScale_ = *held;
     if (body_) {
-        body_->SetGravityScale(scale);
+        body_->SetGravityScale(gravityScale_);
         body_->SetAwake(true);
     }
 }
 
 void RigidBody::setLinearDrag(float drag) {
-    linearDrag_ = std::max(drag, 0.0f);
+    if (std::isnan(drag)) return;
+    linearDrag_ = std::clamp(drag, 0.0f, PhysicsLimits::kMaxMagnitude);
     if (body_) body_->SetLinearDamping(linearDrag_);
 }
 
 void RigidBody::setAngularDrag(float drag) {
-    angularDrag_ = std::max(drag, 0.0f);
+    if (std::isnan(drag)) return;
+    angularDrag_ = std::clamp(drag, 0.0f, PhysicsLimits::kMaxMagnitude);
     if (body_) body_->SetAngularDamping(angularDrag_);
 }
 
@@ -205,11 +213,13 @@ Vec2 RigidBody::velocity() const {
     return body_ ? fromB2(body_->GetLinearVelocity()) : initialVelocity_;
 }
 
-void RigidBody::setVelocity(Vec2 v) {
+void RigidBody::setVelocity(Vec2 velocity) {
+    auto v = PhysicsLimits::amount(velocity);
+    if (!v) return;
     if (body_)
-        body_->SetLinearVelocity(detail::toB2(v));
+        body_->SetLinearVelocity(detail::toB2(*v));
     else
-        initialVelocity_ = v;
+        initialVelocity_ = *v;
 }
 
 float RigidBody::angularVelocity() const {
@@ -217,10 +227,12 @@ float RigidBody::angularVelocity() const {
 }
 
 void RigidBody::setAngularVelocity(float degreesPerSecond) {
+    auto w = PhysicsLimits::amount(degreesPerSecond);
+    if (!w) return;
     if (body_)
-        body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+        body_->SetAngularVelocity(*w * kDeg2Rad);
     else
-        initialAngularVelocity_ = degreesPerSecond;
+        initialAngularVelocity_ = *w;
 }
 
 bool RigidBody::followsTransform() const {
@@ -235,7 +247,10 @@ float RigidBody::rotation() const {
     return followsTransform() ? transform().rotation() : body_->GetAngle() * kRad2Deg;
 }
 
-void RigidBody::setPosition(Vec2 p) {
+void RigidBody::setPosition(Vec2 position) {
+    auto held = PhysicsLimits::point(position);
+    if (!held) return;
+    Vec2 p = *held;
     if (followsTransform()) {
         transform().setPosition(p);
         return;
@@ -246,6 +261,7 @@ void RigidBody::setPosition(Vec2 p) {
 }
 
 void RigidBody::setRotation(float degrees) {
+    if (!std::isfinite(degrees)) return;
     if (followsTransform()) {
         transform().setRotation(degrees);
         return;
@@ -256,14 +272,15 @@ void RigidBody::setRotation(float degrees) {
 }
 
 void RigidBody::movePosition(Vec2 target) {
-    if (!body_) return;
-    moveTarget_ = target;
+    auto held = PhysicsLimits::point(target);
+    if (!body_ || !held) return;
+    moveTarget_ = *held;
     hasMoveTarget_ = true;
     world_->addMover(*this);
 }
 
 void RigidBody::moveRotation(float degrees) {
-    if (!body_) return;
+    if (!body_ || !std::isfinite(degrees)) return;
     rotationTarget_ = degrees;
     hasRotationTarget_ = true;
     world_->addMover(*this);
@@ -303,24 +320,27 @@ void RigidBody::finishMoves() {
 }
 
 void RigidBody::addForce(Vec2 force, ForceMode mode) {
-    if (!body_ || !simulated_) return;
+    auto f = PhysicsLimits::amount(force);
+    if (!body_ || !simulated_ || !f) return;
     // A body made since the last step gets its shapes and mass first, or the
     // impulse would meet no mass and be lost.
     if (mode == ForceMode::Impulse) {
         world_->prepare();
-        body_->ApplyLinearImpulseToCenter(detail::toB2(force), true);
+        body_->ApplyLinearImpulseToCenter(detail::toB2(*f), true);
     } else {
-        body_->ApplyForceToCenter(detail::toB2(force), true);
+        body_->ApplyForceToCenter(detail::toB2(*f), true);
     }
 }
 
 void RigidBody::addForceAtPosition(Vec2 force, Vec2 point, ForceMode mode) {
-    if (!body_ || !simulated_) return;
+    auto f = PhysicsLimits::amount(force);
+    auto at = PhysicsLimits::point(point);
+    if (!body_ || !simulated_ || !f || !at) return;
     if (mode == ForceMode::Impulse) world_->prepare();
     if (mode == ForceMode::Impulse)
-        body_->ApplyLinearImpulse(detail::toB2(force), detail::toB2(point), true);
+        body_->ApplyLinearImpulse(detail::toB2(*f), detail::toB2(*at), true);
     else
-        body_->ApplyForce(detail::toB2(force), detail::toB2(point), true);
+        body_->ApplyForce(detail::toB2(*f), detail::toB2(*at), true);
 }
 
 void RigidBody::addRelativeForce(Vec2 localForce, ForceMode mode) {
@@ -329,12 +349,13 @@ void RigidBody::addRelativeForce(Vec2 localForce, ForceMode mode) {
 }
 
 void RigidBody::addTorque(float torque, ForceMode mode) {
-    if (!body_ || !simulated_) return;
+    auto t = PhysicsLimits::amount(torque);
+    if (!body_ || !simulated_ || !t) return;
     if (mode == ForceMode::Impulse) world_->prepare();
     if (mode == ForceMode::Impulse)
-        body_->ApplyAngularImpulse(torque, true);
+        body_->ApplyAngularImpulse(*t, true);
     else
-        body_->ApplyTorque(torque, true);
+        body_->ApplyTorque(*t, true);
 }
 
 Vec2 RigidBody::worldCenterOfMass() const {
@@ -355,7 +376,8 @@ Vec2 RigidBody::pointVelocity(Vec2 worldPoint) const {
 }
 
 void RigidBody::setInertia(float inertia) {
-    inertia_ = std::max(inertia, 0.0f);
+    if (std::isnan(inertia)) return;
+    inertia_ = std::clamp(inertia, 0.0f, PhysicsLimits::kMaxMagnitude);
     if (body_) applyMass();
 }
 
@@ -462,11 +484,12 @@ void RigidBody::syncFromTransform() {
                 world_->markDirty(*j);
     }
     Vec3 world = t.position();
-    Vec2 p = world.xy();
     depthZ_ = world.z;
     float r = t.rotation();
-    bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r);
-    if (finite && (differs(p, writtenPosition_) || differs(r, writtenRotation_))) {
+    std::optional<Vec2> held = PhysicsLimits::point(world.xy());
+    if (!held || !std::isfinite(r)) return;  // refused; the next write puts the pose back
+    Vec2 p = *held;
+    if (differs(p, writtenPosition_) || differs(r, writtenRotation_)) {
         // Moved by code: the body goes there, keeping its velocity.
         body_->SetTransform(detail::toB2(p), r * kDeg2Rad);
         if (bodyType_ != BodyType::Static) body_->SetAwake(true);
@@ -475,7 +498,8 @@ void RigidBody::syncFromTransform() {
         writtenPosition_ = p;
         writtenRotation_ = r;
     }
-    writtenVersion_ = t.worldVersion();
+    // A transform beyond the limits is written over by the next step.
+    if (p == world.xy()) writtenVersion_ = t.worldVersion();
 }
 
 void RigidBody::writeToTransform() {

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "engine/physics/box2d/joint_frame.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/scene/fields.h"
 
 namespace eng {
 
-QM_COMPONENT_TYPE(TargetJoint, 0, f.base<Joint>(),
+QM_COMPONENT_TYPE(TargetJoint, ExecutionOrder::Default, f.base<Joint>(),
                   f.property("anchor", &TargetJoint::anchor, &TargetJoint::setAnchor),
                   f.property("target", &TargetJoint::target, &TargetJoint::setTarget),
                   f.property("autoConfigureTarget", &TargetJoint::autoConfigureTarget,
@@ -24,6 +25,7 @@ b2MouseJoint* mouse(b2Joint* j) {
 }  // namespace
 
 void TargetJoint::setAnchor(Vec2 anchor) {
+    if (!PhysicsLimits::finite(anchor)) return;
     anchor_ = anchor;
     if (autoConfigureTarget_)
         reconfigure();
@@ -37,9 +39,11 @@ Vec2 TargetJoint::target() const {
 }
 
 void TargetJoint::setTarget(Vec2 worldPoint) {
-    target_ = worldPoint;
+    std::optional<Vec2> held = PhysicsLimits::point(worldPoint);
+    if (!held) return;
+    target_ = *held;
     autoConfigureTarget_ = false;
-    if (auto* j = mouse(box2dJoint())) j->SetTarget(detail::toB2(worldPoint));
+    if (auto* j = mouse(box2dJoint())) j->SetTarget(detail::toB2(target_));
 }
 
 void TargetJoint::setAutoConfigureTarget(bool autoConfigure) {
@@ -50,17 +54,20 @@ void TargetJoint::setAutoConfigureTarget(bool autoConfigure) {
 }
 
 void TargetJoint::setMaxForce(float force) {
-    maxForce_ = std::max(force, 0.0f);
+    if (std::isnan(force)) return;
+    maxForce_ = std::clamp(force, 0.0f, PhysicsLimits::kMaxMagnitude);
     if (auto* j = mouse(box2dJoint())) j->SetMaxForce(maxForce_);
 }
 
 void TargetJoint::setFrequency(float hertz) {
-    frequency_ = std::max(hertz, 0.0f);
+    if (std::isnan(hertz)) return;
+    frequency_ = std::clamp(hertz, 0.0f, PhysicsLimits::kMaxMagnitude);
     massChanged();
 }
 
 void TargetJoint::setDampingRatio(float ratio) {
-    dampingRatio_ = std::max(ratio, 0.0f);
+    if (std::isnan(ratio)) return;
+    dampingRatio_ = std::clamp(ratio, 0.0f, PhysicsLimits::kMaxMagnitude);
     massChanged();
 }
 
@@ -74,7 +81,8 @@ void TargetJoint::massChanged() {
 }
 
 void TargetJoint::configure(const detail::JointFrame& f) {
-    if (autoConfigureTarget_) target_ = f.ownToWorld(anchor_);
+    if (autoConfigureTarget_)
+        target_ = PhysicsLimits::point(f.ownToWorld(anchor_)).value_or(target_);
 }
 
 b2Joint* TargetJoint::create(detail::JointFrame& f) {
@@ -84,7 +92,7 @@ b2Joint* TargetJoint::create(detail::JointFrame& f) {
     d.bodyB = f.bodyA;
     d.collideConnected = f.collideConnected;
     d.userData.pointer = reinterpret_cast<uintptr_t>(f.joint);
-    d.target = detail::toB2(f.ownToWorld(anchor_));
+    d.target = detail::toB2(PhysicsLimits::point(f.ownToWorld(anchor_)).value_or(target_));
     d.maxForce = maxForce_;
     detail::linearSoftness(frequency_, dampingRatio_, d.bodyA, d.bodyB, d.stiffness, d.damping);
     auto* j = mouse(f.world->CreateJoint(&d));

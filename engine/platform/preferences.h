@@ -8,12 +8,19 @@ namespace eng {
 
 // The key-value preferences store (float, int, text) in the per-user data
 // folder. Changes live in memory until save(), which replaces the file
-// atomically. An unreadable file gives the defaults and a warning.
+// atomically. An entry that cannot be used is left out with a warning, the
+// rest still load. A file that cannot be read or parsed at all is moved aside
+// to "<name>.bad" (replacing an older one) before anything is saved over it.
+// Values that are not finite are never kept, so never written.
 class Preferences {
   public:
+    using Value = std::variant<float, int, std::string>;
+
     static Preferences& instance();
     // Points the store at another file and reads it (tests, --data-dir).
     void open(std::filesystem::path file);
+    // Where a file that could not be read goes.
+    static std::filesystem::path asideFile(const std::filesystem::path& file);
 
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
@@ -27,10 +34,14 @@ class Preferences {
 
   private:
     void ensureOpen() const;
-    using Value = std::variant<float, int, std::string>;
+    void read();
+    void readEntries(const std::string& text);
+    bool setAside();
     mutable bool opened_ = false;
     mutable std::filesystem::path file_;
     mutable std::map<std::string, Value> values_;
+    // The file on disk was refused and is still in place: not to be saved over.
+    bool refusedFileInPlace_ = false;
 };
 
 }  // namespace eng

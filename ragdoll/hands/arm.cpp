@@ -20,7 +20,7 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(Arm, 0,
+QM_COMPONENT_TYPE(Arm, eng::ExecutionOrder::Default,
                   f("BodyPart", &Arm::BodyPart)("ShoulderPoint", &Arm::ShoulderPoint)(
                       "IsBackArm", &Arm::IsBackArm)("IsAiming", &Arm::IsAiming)("Hand", &Arm::Hand)(
                       "OtherArm", &Arm::OtherArm)("HasStartedThrowing", &Arm::HasStartedThrowing)(

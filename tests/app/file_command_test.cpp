@@ -91,6 +91,6 @@ TEST(FileCommand, FailuresSayWhyOnOneLine) {
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
-    EXPECT_EQ(run({"dump"}).code, 2);
+    EXPECT_EQ(run({"dump"}).code, 1);
     EXPECT_FALSE(std::filesystem::exists(data.path() / "out.bp"));
 }

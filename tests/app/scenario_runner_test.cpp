@@ -54,9 +54,7 @@ TEST_F(ScenarioRunnerTest, BadScenariosFailWithOneLineNamingTheStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);
-        auto r = run(c.scenario);
-        EXPECT_NE(r.exitCode, 0);
-        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+        EXPECT_TRUE(test::failedWithOneLine(run(c.scenario), c.mentions));
     }
 }
 

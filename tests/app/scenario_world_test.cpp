@@ -36,11 +36,14 @@ TEST_F(ScenarioWorldTest, AHingedPairDroppedOnTheFloorComesToRestOnIt) {
         SCOPED_TRACE(part["name"].get<std::string>());
         EXPECT_NEAR(part["position"][1].get<double>(), 0.25,
                     0.05);  // half its height above the floor
+        int bodies = 0;
         for (const json& c : part["components"])
             if (c["type"] == "RigidBody") {
                 EXPECT_NEAR(c["fields"]["velocity"][0].get<double>(), 0, 1e-3);
                 EXPECT_NEAR(c["fields"]["velocity"][1].get<double>(), 0, 1e-3);
+                ++bodies;
             }
+        EXPECT_EQ(bodies, 1);
     }
 }
 
@@ -61,8 +64,7 @@ TEST_F(ScenarioWorldTest, PointerAndKeyStepsRejectBadInput) {
         dir.write("bad.json", std::string(R"({"steps": )") + c.steps + "}");
         auto r = test::runQuillmoor("--headless --scenario '" + dir.file("bad.json").string() +
                                     "' --data-dir '" + dir.file("data").string() + "'");
-        EXPECT_NE(r.exitCode, 0);
-        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+        EXPECT_TRUE(test::failedWithOneLine(r, c.mentions));
     }
 }
 

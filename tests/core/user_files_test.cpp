@@ -20,9 +20,10 @@ void leaveKilledSave(const fs::path& file) {
     ASSERT_TRUE(test::makeOld(file, 2h));
 }
 
+// Valid as any of them, preferences included, so the game keeps each where it is.
 void writeUserFile(const fs::path& file) {
     fs::create_directories(file.parent_path());
-    std::ofstream(file) << "kept";
+    std::ofstream(file) << "{}";
     ASSERT_TRUE(test::makeOld(file, 2h));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/box2d/world_impl.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_limits.h"
 
 namespace eng {
 
@@ -31,6 +32,7 @@ struct BoxQuery final : b2QueryCallback {
 template <class Test>
 std::vector<Collider*> collect(detail::WorldImpl& w, const b2AABB& box, unsigned mask, Test&& test,
                                std::size_t limit = SIZE_MAX) {
+    if (!box.IsValid()) return {};  // a point that is not finite finds nothing
     BoxQuery q;
     w.world.QueryAABB(&q, box);
     std::uint32_t stamp = w.nextQueryStamp();
@@ -84,6 +86,8 @@ struct RayQuery final : b2RayCastCallback {
 
 std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 direction, float distance,
                                 unsigned mask, bool closestOnly) {
+    if (!PhysicsLimits::finite(origin) || !PhysicsLimits::finite(direction) || std::isnan(distance))
+        return {};
     w.prepare();
     std::vector<RaycastHit> out;
     Vec2 d = direction.normalized();
@@ -99,7 +103,10 @@ std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 directio
     q.world = &w;
     q.mask = mask;
     q.closestOnly = closestOnly;
-    w.world.RayCast(&q, toB2(origin), toB2(origin + d * length));
+    b2Vec2 start = toB2(origin), end = toB2(origin + d * length);
+    // Box2D asserts on a ray that does not move: far out a short one rounds away.
+    if (!((end - start).LengthSquared() > 0.0f)) return out;
+    w.world.RayCast(&q, start, end);
     std::sort(q.hits.begin(), q.hits.end(), [](const RayQuery::Hit& a, const RayQuery::Hit& b) {
         return a.fraction < b.fraction;
     });

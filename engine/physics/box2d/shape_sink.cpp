@@ -3,8 +3,17 @@
 #include <algorithm>
 
 #include "engine/physics/box2d/convert.h"
+#include "engine/physics/physics_limits.h"
 
 namespace eng::detail {
+
+namespace {
+// Outlines beyond the simulated area would overflow Box2D's mass and area sums.
+bool usable(Vec2 p) {
+    constexpr float far = PhysicsLimits::kMaxCoordinate;
+    return std::fabs(p.x) <= far && std::fabs(p.y) <= far;
+}
+}  // namespace
 
 int convexHull(const Vec2* points, int count, Vec2* hull) {
     // Monotone chain over welded points; collinear points are dropped.
@@ -12,7 +21,7 @@ int convexHull(const Vec2* points, int count, Vec2* hull) {
     Vec2 pts[b2_maxPolygonVertices];
     int n = 0;
     for (int i = 0; i < count && n < b2_maxPolygonVertices; ++i) {
-        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return 0;
+        if (!usable(points[i])) return 0;
         bool unique = true;
         for (int j = 0; j < n && unique; ++j)
             unique = (points[i] - pts[j]).sqrMagnitude() > weld * weld;
@@ -48,7 +57,7 @@ void ShapeSink::add(const b2Shape& shape) {
 }
 
 void ShapeSink::addCircle(Vec2 center, float radius) {
-    if (!(radius > 1e-5f) || !std::isfinite(center.x) || !std::isfinite(center.y)) return;
+    if (!(radius > 1e-5f) || !(radius <= PhysicsLimits::kMaxCoordinate) || !usable(center)) return;
     b2CircleShape s;
     s.m_p = toB2(center);
     s.m_radius = radius;
@@ -63,7 +72,8 @@ void ShapeSink::addPolygon(const Vec2* points, int count, float radius) {
     for (int i = 0; i < n; ++i) v[i] = toB2(hull[i]);
     b2PolygonShape s;
     s.Set(v, n);
-    s.m_radius = std::max(radius, b2_polygonRadius);
+    bool rounded = radius > b2_polygonRadius && radius <= PhysicsLimits::kMaxCoordinate;
+    s.m_radius = rounded ? radius : b2_polygonRadius;
     add(s);
 }
 
@@ -72,7 +82,7 @@ void ShapeSink::addChain(const Vec2* points, int count, bool twoSided) {
     std::vector<b2Vec2> v;
     v.reserve(count);
     for (int i = 0; i < count; ++i) {
-        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return;
+        if (!usable(points[i])) return;
         b2Vec2 p = toB2(points[i]);
         if (v.empty() || b2DistanceSquared(v.back(), p) > 4 * b2_linearSlop * b2_linearSlop)
             v.push_back(p);
