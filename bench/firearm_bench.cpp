@@ -2,7 +2,8 @@
 // for 10 s of game time, against the same room with the same pile and no
 // guns, so the difference is what the shooting costs: the projectiles and
 // cases, their flight with continuous collision, the hits, wounds and blood.
-// 0: the room alone; 1: the rifles without their cases; 2: with them.
+// 0: the room alone; 1: the rifles without their cases; 2: with them; 3:
+// without cases and with violence off, so no wounds bleed.
 // Allocations are counted per frame, and within the shots themselves.
 #include <benchmark/benchmark.h>
 
@@ -63,9 +64,10 @@ struct Room {
 
 // A closed room, the pile dropped at its right and settled, and the rifles
 // floating at its left, pointed at the pile.
-Room room(bool withRifles, bool withCases) {
+Room room(bool withRifles, bool withCases, bool violence) {
     Quillmoor::applyProjectSetup();
     Quillmoor::Settings::RestoreAllDefaults();
+    Quillmoor::Settings::Violence = violence ? 1.0f : 0.0f;
     Time::reset();
     Random::seed(3);
     Room r{std::make_unique<Scene>(), {}};
@@ -91,13 +93,14 @@ Room room(bool withRifles, bool withCases) {
 }
 
 void BM_PileUnderRifleFire(benchmark::State& state) {
-    bool withRifles = state.range(0) != 0, withCases = state.range(0) == 2;
+    int variant = static_cast<int>(state.range(0));
+    bool withRifles = variant != 0, withCases = variant == 2, violence = variant != 3;
     double seconds = 0;
     long allocations = 0, shots = 0, inShots = 0;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Room r = room(withRifles, withCases);
+        Room r = room(withRifles, withCases, violence);
         state.ResumeTiming();
         long before = gAllocations.load();
         auto start = std::chrono::steady_clock::now();
@@ -127,7 +130,8 @@ BENCHMARK(BM_PileUnderRifleFire)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
-    ->ArgName("rifles_then_cases")
+    ->Arg(3)
+    ->ArgName("variant")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

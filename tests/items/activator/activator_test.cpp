@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/util/log.h"
 #include "items/activator/activator.h"
+#include "ragdoll/hands/arm.h"
 #include "tests/items/firearms/firearm_fixture.h"
 #include "tools/toolbar/main_panel.h"
 
@@ -140,6 +141,29 @@ TEST_F(ActivatorTest, LandingOnTheFloorDoesNotPressTheButton) {
     seconds(1.5f);
     ASSERT_LT(a.transform().position().y, 0.2f) << "landed";
     EXPECT_TRUE(pistol.ShotProjectiles.empty());
+}
+
+// Held by a stickman under control, the activator is used when the arm's aim
+// is reached, as any held item is.
+TEST_F(ActivatorTest, AStickmanHoldingItPressesItByAimingIt) {
+    Firearm& pistol = gun("Handhelds/Firearms/Pistol", {6, 3});
+    Stickman& s = spawnStickman({-2, 0.02f});
+    seconds(1);
+    ControlPanelView::ControlledStickman = &s;
+    ControlPanelView::FrontArmGrabPressed = true;
+    ControlPanelView::ItemControlsShown = true;
+    Hand& hand = *s.FrontArm->Hand;
+    Activator& a =
+        *spawn("Handhelds/Activator", hand.transform().position().xy()).getComponent<Activator>();
+    frames(3);
+    ASSERT_EQ(a.Hand.get(), &hand);
+    pistol.SetWireCode(a.WireCode());
+    Activator::UpdateAllWiredLists();
+    pointerDown({0, 2});
+    frames(1);
+    pointerUp();
+    for (int i = 0; i < 120 && pistol.ShotProjectiles.empty(); ++i) frames(1);
+    EXPECT_EQ(pistol.ShotProjectiles.size(), 1u);
 }
 
 struct ButtonCase {
