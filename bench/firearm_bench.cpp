@@ -126,6 +126,22 @@ void BM_PileUnderRifleFire(benchmark::State& state) {
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["allocations_per_shot"] = shots ? static_cast<double>(inShots) / shots : 0;
 }
+void BM_InstantiateBullet(benchmark::State& state) {
+    Room r = room(false, false, true);
+    long allocations = 0, made = 0;
+    for (auto _ : state) {
+        long before = gAllocations.load();
+        GameObject* b = Templates::instantiate(
+            *r.scene, "Handhelds/Firearms/Automatic Rifle Bullet", {-15, 20});
+        allocations += gAllocations.load() - before;
+        ++made;
+        r.scene->destroy(b);
+        r.scene->frame(kStep);
+    }
+    state.counters["allocations_per_bullet"] = static_cast<double>(allocations) / made;
+}
+BENCHMARK(BM_InstantiateBullet)->Iterations(200);
+
 BENCHMARK(BM_PileUnderRifleFire)
     ->Arg(0)
     ->Arg(1)

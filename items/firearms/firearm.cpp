@@ -21,6 +21,7 @@
 #include "engine/templates/templates.h"
 #include "engine/time/time.h"
 #include "engine/util/random.h"
+#include "items/firearms/known_template.h"
 #include "items/handheld/wire_code_field.h"
 #include "ragdoll/hands/hand.h"
 #include "ragdoll/stickman.h"
@@ -51,16 +52,15 @@ namespace {
 
 eng::GameObject* spawnStamped(const eng::TemplateRef& what, eng::Vec2 at, float rotation) {
     eng::Scene* scene = eng::Scene::current();
-    if (what.empty() || !scene || !eng::Templates::exists(what.path)) return nullptr;
+    if (!scene || !IsKnownTemplate(what.path)) return nullptr;
     eng::GameObject* obj = eng::Templates::instantiate(*scene, what.path, at);
     obj->transform().setRotation(rotation);
     if (!obj->getComponent<TimeStamper>()) obj->addComponent<TimeStamper>();
     return obj;
 }
 
-void ignoreTree(eng::GameObject& tree, eng::Collider& collider) {
-    for (eng::Collider* mine : tree.getComponentsInChildren<eng::Collider>(true))
-        eng::Physics::ignoreCollision(*mine, collider);
+void ignoreAll(const std::vector<eng::Collider*>& colliders, eng::Collider& collider) {
+    for (eng::Collider* mine : colliders) eng::Physics::ignoreCollision(*mine, collider);
 }
 }  // namespace
 
@@ -120,8 +120,9 @@ void Firearm::Shoot() {
     flashMuzzle();
     if (Settings::CameraShake.on())
         if (eng::CameraRig* rig = eng::CameraRig::instance()) rig->shake(0);
-    std::vector<eng::Collider*> shot;
-    for (int i = 0; i < _projectilesPerShot; ++i) fireProjectile(shot);
+    ownColliders_ = gameObject().getComponentsInChildren<eng::Collider>(true);
+    shotColliders_.clear();
+    for (int i = 0; i < _projectilesPerShot; ++i) fireProjectile(shotColliders_);
     if (!Animator && !_shellTemplate.empty()) SpawnShell();
     if (!_useSounds.empty() && Audio::Instance)
         Audio::Instance->MakeRandomlyPickedSound(_useSounds, transform().position().xy(), nullptr,
@@ -136,8 +137,8 @@ void Firearm::fireProjectile(std::vector<eng::Collider*>& shot) {
     std::erase_if(ShotProjectiles, [](const eng::Ref<eng::GameObject>& p) { return !p; });
     ShotProjectiles.emplace_back(projectile);
     if (eng::Collider* collider = projectile->getComponentInChildren<eng::Collider>(true)) {
-        ignoreTree(gameObject(), *collider);
-        for (eng::Collider* other : shot) eng::Physics::ignoreCollision(*other, *collider);
+        ignoreAll(ownColliders_, *collider);
+        ignoreAll(shot, *collider);
         shot.push_back(collider);
     }
     if (Stickman* s = holder()) {
@@ -177,7 +178,7 @@ void Firearm::SpawnShell() {
     eng::GameObject* shell = spawnStamped(_shellTemplate, at.position().xy(), at.rotation());
     if (!shell) return;
     if (eng::Collider* collider = shell->getComponentInChildren<eng::Collider>(true))
-        ignoreTree(gameObject(), *collider);
+        ignoreAll(gameObject().getComponentsInChildren<eng::Collider>(true), *collider);
     if (Stickman* s = holder()) s->IgnoreCollisionWith(*shell);
     shell->setActive(true);
     if (eng::RigidBody* body = shell->getComponent<eng::RigidBody>()) {

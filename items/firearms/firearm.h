@@ -64,6 +64,9 @@ class Firearm : public Handheld, public IUsable {
     void onContactBegin(const eng::Collision& collision) override;
 
   private:
+    // Kept between shots so that a shot allocates no lists of its own; valid
+    // during a shot only.
+    std::vector<eng::Collider*> ownColliders_, shotColliders_;
     void Shoot();
     void flashMuzzle();
     void fireProjectile(std::vector<eng::Collider*>& shot);

@@ -14,6 +14,7 @@
 #include "engine/templates/templates.h"
 #include "engine/util/random.h"
 #include "items/firearms/explodable.h"
+#include "items/firearms/known_template.h"
 #include "ragdoll/body_part.h"
 
 namespace Quillmoor {
@@ -124,7 +125,7 @@ void Projectile::remove() {
 }
 
 void Projectile::onDestroyed() {
-    if (!MustExplode || !eng::Templates::exists(ExplosionTemplate)) return;
+    if (!MustExplode || !IsKnownTemplate(ExplosionTemplate)) return;
     eng::GameObject* explosion =
         eng::Templates::instantiate(scene(), ExplosionTemplate, transform().position().xy());
     _explosion = explosion;
