@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -70,5 +71,42 @@ TEST_F(FirearmPictureTest, AHeldPistolFlashesAtItsMuzzleAndTheTargetBleeds) {
     seconds(0.4f);
     picture("held_pistol_hit");
 }
+
+class StockGunPictureTest : public FirearmPictureTest,
+                            public ::testing::WithParamInterface<const char*> {};
+
+// Each stock gun, close up, flashes at its own muzzle; a moment later its
+// "Use" animation has moved its slide, pump or bolt.
+TEST_P(StockGunPictureTest, FlashesAtItsMuzzle) {
+    std::string why;
+    renderer = eng::HeadlessRenderer::create(&why);
+    if (!renderer) GTEST_SKIP() << "no OpenGL: " << why;
+    std::string path = GetParam();
+    Firearm& g = gun(path, {0, 1.5f});
+    eng::CameraRig::instance()->moveCameraInstantlyToPosition({0.1f, 1.5f});
+    eng::CameraRig::instance()->zoom(-4.2f);
+    frames(2);
+    eng::Transform& moving = *g.transform().child(0);  // the slide, pump or bolt
+    eng::Vec3 rest = moving.localPosition();
+    g.Use();
+    frames(1);
+    std::string name = path.substr(path.rfind('/') + 1);
+    auto shot = picture(name + " shot");
+    EXPECT_GT(flashNear(*shot, g._projectileSpawnPoint->transform().position().xy(), 10), 0.8f);
+    bool moved = false;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        if (!moved && std::fabs(moving.localPosition().x - rest.x) > 0.02f)
+            picture(name + " working");
+        moved = moved || std::fabs(moving.localPosition().x - rest.x) > 0.02f;
+    }
+    EXPECT_TRUE(moved) << "the action worked";
+    EXPECT_NEAR(moving.localPosition().x, rest.x, 0.005f) << "and came back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stock, StockGunPictureTest,
+                         ::testing::Values("Handhelds/Firearms/Pistol",
+                                           "Handhelds/Firearms/Shotgun",
+                                           "Handhelds/Firearms/Automatic Rifle"));
 
 }  // namespace items_test
