@@ -104,6 +104,19 @@ TEST_F(ActivatorTest, WiringAGunToASecondActivatorTakesItFromTheFirst) {
     EXPECT_TRUE(shotgun.ShotProjectiles.empty());
 }
 
+TEST_F(ActivatorTest, ASingleWireActivatorKeepsItsFirstItem) {
+    Firearm& pistol = gun("Handhelds/Firearms/Pistol", {0.22f, 2.05f}, 90);
+    Firearm& shotgun = gun("Handhelds/Firearms/Shotgun", {0.22f, 1.95f}, 90);
+    eng::GameObject& a = spawn("Handhelds/Activator", {0.04f, 2.0f});
+    a.getComponent<Activator>()->SingleWire = true;
+    a.getComponent<eng::RigidBody>()->setGravityScale(0);
+    frames(3);
+    Activator& single = *a.getComponent<Activator>();
+    ASSERT_EQ(single.Usables.size(), 1u);
+    EXPECT_NE(pistol.WireCode() == single.WireCode(), shotgun.WireCode() == single.WireCode())
+        << "one of the two touched guns, not both";
+}
+
 TEST_F(ActivatorTest, ActivatorsNeverWireEachOther) {
     Activator& a = lonely({0, 3});
     Activator& b = touching(a.gameObject());

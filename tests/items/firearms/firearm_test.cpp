@@ -71,6 +71,14 @@ TEST_F(FirearmTest, PelletsOfOneShotNeverMeetAndEachKicksTheGun) {
     EXPECT_EQ(shotgun.ShotProjectiles.size(), 14u);
 }
 
+TEST_F(FirearmTest, APossessedGunIsNotKickedBack) {
+    Firearm& pistol = gun("Handhelds/Firearms/Pistol", {0, 3});
+    Firearm::PossessedObject = [&] { return &pistol.gameObject(); };
+    pistol.Use();
+    EXPECT_EQ(pistol.ShotProjectiles.size(), 1u);
+    EXPECT_NEAR(pistol.RigidBody->velocity().x, 0, 1e-4f);
+}
+
 TEST_F(FirearmTest, TheFlashMirrorsWithTheHolder) {
     for (float side : {1.0f, -1.0f}) {
         Firearm& pistol = gun("Handhelds/Firearms/Pistol", {side * 3, 3});
