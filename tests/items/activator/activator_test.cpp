@@ -179,6 +179,18 @@ TEST_F(ActivatorTest, AStickmanHoldingItPressesItByAimingIt) {
     EXPECT_EQ(pistol.ShotProjectiles.size(), 1u);
 }
 
+TEST_F(ActivatorTest, MovingItByCodeDoesNotPressTheButton) {
+    Firearm& pistol = gun("Handhelds/Firearms/Pistol", {-3, 3});
+    Activator& a = lonely({0, 1});
+    pistol.SetWireCode(a.WireCode());
+    a.UpdateWiredList();
+    for (float x : {3.0f, -1.0f, 5.0f}) {
+        a.transform().setPosition(eng::Vec2{x, 1.5f});
+        seconds(1);
+    }
+    EXPECT_TRUE(pistol.ShotProjectiles.empty());
+}
+
 struct ButtonCase {
     bool toggleMode;
     float holdSeconds;

@@ -71,6 +71,20 @@ TEST_F(FirearmTest, PelletsOfOneShotNeverMeetAndEachKicksTheGun) {
     EXPECT_EQ(shotgun.ShotProjectiles.size(), 14u);
 }
 
+// The shotgun's "Use" animation racks the pump: the reload is heard, then the case flies.
+TEST_F(FirearmTest, TheShotgunRacksItsPumpAfterTheShot) {
+    Firearm& shotgun = gun("Handhelds/Firearms/Shotgun", {0, 3});
+    shotgun.Use();
+    EXPECT_EQ(sounding({shotgun._reloadSound}), 0);
+    bool racked = false;
+    for (int i = 0; i < 30 && named("Shotgun Pellet Shell").empty(); ++i) {
+        frames(1);
+        racked = racked || sounding({shotgun._reloadSound}) == 1;
+    }
+    EXPECT_TRUE(racked) << "the pump is heard before the case comes out";
+    EXPECT_EQ(named("Shotgun Pellet Shell").size(), 1u);
+}
+
 TEST_F(FirearmTest, APossessedGunIsNotKickedBack) {
     Firearm& pistol = gun("Handhelds/Firearms/Pistol", {0, 3});
     Firearm::PossessedObject = [&] { return &pistol.gameObject(); };
