@@ -126,6 +126,8 @@ void BM_PileUnderRifleFire(benchmark::State& state) {
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["allocations_per_shot"] = shots ? static_cast<double>(inShots) / shots : 0;
 }
+// Counts what one bullet's template costs in allocations (its time includes a
+// frame of the room).
 void BM_InstantiateBullet(benchmark::State& state) {
     Room r = room(false, false, true);
     long allocations = 0, made = 0;

@@ -146,15 +146,23 @@ void Firearm::fireProjectile(std::vector<eng::Collider*>& shot) {
         ignoreTheOtherGunsShots(shot);
     }
     projectile->setActive(true);
+    launch(*projectile);
+    kickBack();
+}
 
+void Firearm::launch(eng::GameObject& projectile) const {
     float spread = _spreadAngle != 0 ? eng::Random::range(-_spreadAngle, _spreadAngle) : 0.0f;
     eng::Vec2 direction = eng::rotate(forward(), spread);
     direction = direction.magnitude() > 1e-5f ? direction.normalized() : eng::Vec2{};
-    if (eng::RigidBody* body = projectile->getComponent<eng::RigidBody>()) {
+    if (eng::RigidBody* body = projectile.getComponent<eng::RigidBody>()) {
         body->addForce(direction * _projectileForce, eng::ForceMode::Impulse);
         eng::Vec2 v = body->velocity();
         body->setRotation(std::atan2(v.y, v.x) * eng::kRad2Deg);
     }
+}
+
+// Once per projectile, so a shotgun kicks as hard as its pellets together.
+void Firearm::kickBack() const {
     if (possessed()) return;
     if (eng::RigidBody* body = RigidBody.get())
         body->addForce(-forward() * (_recoilForce * (Hand ? _equippedRecoilMultiplier : 1.0f)),

@@ -70,6 +70,8 @@ class Firearm : public Handheld, public IUsable {
     void Shoot();
     void flashMuzzle();
     void fireProjectile(std::vector<eng::Collider*>& shot);
+    void launch(eng::GameObject& projectile) const;
+    void kickBack() const;
     void ignoreTheOtherGunsShots(const std::vector<eng::Collider*>& shot) const;
     // The right axis, turned round when the gun is mirrored.
     eng::Vec2 forward() const;
