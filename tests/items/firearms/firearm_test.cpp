@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "core/settings/settings.h"
+#include "engine/camera/camera_rig.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
@@ -83,6 +84,17 @@ TEST_F(FirearmTest, TheShotgunRacksItsPumpAfterTheShot) {
     }
     EXPECT_TRUE(racked) << "the pump is heard before the case comes out";
     EXPECT_EQ(named("Shotgun Pellet Shell").size(), 1u);
+}
+
+TEST_F(FirearmTest, AShotShakesTheCameraOnlyWhenTheSettingIsOn) {
+    for (float on : {0.0f, 1.0f}) {
+        Settings::CameraShake = on;
+        Firearm& pistol = gun("Handhelds/Firearms/Pistol", {on * 4 - 2, 3});
+        seconds(0.5f);
+        ASSERT_FALSE(eng::CameraRig::instance()->shaking());
+        pistol.Use();
+        EXPECT_EQ(eng::CameraRig::instance()->shaking(), on > 0) << "setting " << on;
+    }
 }
 
 TEST_F(FirearmTest, APossessedGunIsNotKickedBack) {
