@@ -111,17 +111,34 @@ void Activator::Wire(IUsable& item) {
     _lerp = 0;
 }
 
+namespace {
+// Uses the item; false, with the reason, when it cannot be used.
+bool tryUse(eng::Component* item, std::string& why) {
+    auto* usable = dynamic_cast<IUsable*>(item);
+    if (!usable) {
+        why = "it is gone";
+        return false;
+    }
+    try {
+        usable->Use();
+        return true;
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+}
+}  // namespace
+
 void Activator::Use() {
+    std::string why;
     for (std::size_t i = 0; i < Usables.size();) {
-        auto* usable = dynamic_cast<IUsable*>(Usables[i].get());
-        if (!usable) {
-            eng::logWarning("Activator " + _wireCode.value_or("") +
-                            ": a wired item is gone; it is dropped from the list");
-            Usables.erase(Usables.begin() + static_cast<std::ptrdiff_t>(i));
+        if (tryUse(Usables[i].get(), why)) {
+            ++i;
             continue;
         }
-        usable->Use();
-        ++i;
+        eng::logWarning("Activator " + _wireCode.value_or("") + ": a wired item failed (" + why +
+                        "); it is dropped from the list");
+        Usables.erase(Usables.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 

@@ -1,8 +1,11 @@
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/physics/slider_joint.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/fields.h"
 #include "engine/util/log.h"
 #include "items/activator/activator.h"
 #include "ragdoll/hands/arm.h"
@@ -11,6 +14,17 @@
 
 namespace items_test {
 using namespace Quillmoor;
+
+// A wired item whose use fails.
+class FailingUsable : public eng::Component, public IUsable {
+    QM_COMPONENT(FailingUsable)
+  public:
+    std::optional<std::string> Code;
+    const std::optional<std::string>& WireCode() const override { return Code; }
+    void SetWireCode(std::optional<std::string> code) override { Code = std::move(code); }
+    void Use() override { throw std::runtime_error("jammed"); }
+};
+QM_COMPONENT_TYPE(FailingUsable, 0, (void)f);
 
 class ActivatorTest : public FirearmTest {
   protected:
@@ -125,14 +139,16 @@ TEST_F(ActivatorTest, ActivatorsNeverWireEachOther) {
     EXPECT_TRUE(b.Usables.empty());
 }
 
-TEST_F(ActivatorTest, AGoneItemIsDroppedWithAWarningAndTheOthersStillFire) {
+TEST_F(ActivatorTest, GoneAndFailingItemsAreDroppedWithAWarningAndTheOthersStillFire) {
     Firearm& pistol = gun("Handhelds/Firearms/Pistol", {-2, 3});
+    auto* jammed = scene().createObject("Jammed")->addComponent<FailingUsable>();
     Firearm& rifle = gun("Handhelds/Firearms/Automatic Rifle", {2, 3});
     Activator& a = lonely({0, 1});
     pistol.SetWireCode(a.WireCode());
+    jammed->SetWireCode(a.WireCode());
     rifle.SetWireCode(a.WireCode());
     a.UpdateWiredList();
-    ASSERT_EQ(a.Usables.size(), 2u);
+    ASSERT_EQ(a.Usables.size(), 3u);
     scene().destroy(&pistol.gameObject());
     frames(1);
     std::vector<std::string> warnings;
@@ -141,8 +157,9 @@ TEST_F(ActivatorTest, AGoneItemIsDroppedWithAWarningAndTheOthersStillFire) {
     });
     a.Use();
     eng::setLogSink(nullptr);
-    EXPECT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(rifle.ShotProjectiles.size(), 1u);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("jammed"), std::string::npos) << warnings[1];
+    EXPECT_EQ(rifle.ShotProjectiles.size(), 1u) << "the last item is still used";
     EXPECT_EQ(a.Usables.size(), 1u);
 }
 
