@@ -1,5 +1,6 @@
 #include "app/game_statics.h"
 
+#include "control/control_panel.h"
 #include "core/camera/camera.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
@@ -24,9 +25,9 @@ void resetGameStatics() {
     Singleton::ResetStatics();
     FramesCounter::ResetStatics();
     GrabberView::Reset();
-    ControlPanelView::Reset();
     Projectile::ResetStatics();
     Firearm::PossessedObject = nullptr;
+    ControlPanel::ResetStatics();
     MainPanel::ResetStatics();
     Grabber::ResetStatics();
     SpawnPanel::ResetStatics();
