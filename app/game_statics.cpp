@@ -6,6 +6,8 @@
 #include "core/settings/settings.h"
 #include "core/shell/frames_counter.h"
 #include "core/shell/singleton.h"
+#include "items/firearms/firearm.h"
+#include "items/firearms/projectile.h"
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/control_panel_view.h"
 #include "tools/building/building_statics.h"
@@ -24,6 +26,8 @@ void resetGameStatics() {
     Singleton::ResetStatics();
     FramesCounter::ResetStatics();
     GrabberView::Reset();
+    Projectile::ResetStatics();
+    Firearm::PossessedObject = nullptr;
     ControlPanel::ResetStatics();
     MainPanel::ResetStatics();
     Grabber::ResetStatics();
