@@ -5,6 +5,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "items/handheld/wire_code_field.h"
 
 namespace Quillmoor {
 
@@ -19,11 +20,7 @@ constexpr float kLimitSlop = 0.005f;
 QM_COMPONENT_TYPE(Piston, eng::ExecutionOrder::Default, f.base<BodyLink>();
                   f("SliderJoint", &Piston::SliderJoint); f("IsAuto", &Piston::IsAuto);
                   f("AutoPistonColor", &Piston::AutoPistonColor);
-                  f.property("WireCode", &Piston::wireCodeText, &Piston::setWireCodeText));
-
-void Piston::setWireCodeText(std::string code) {
-    _wireCode = code.empty() ? std::nullopt : std::optional<std::string>(std::move(code));
-}
+                  f("WireCode", &Piston::_wireCode));
 
 bool Piston::Build(eng::RigidBody* first, eng::Vec2 firstPoint, eng::RigidBody* second,
                    eng::Vec2 secondPoint, bool isAuto) {

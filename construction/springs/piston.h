@@ -33,9 +33,6 @@ class Piston : public BodyLink, public IUsable {
     const std::optional<std::string>& WireCode() const override { return _wireCode; }
     void SetWireCode(std::optional<std::string> code) override { _wireCode = std::move(code); }
     void Use() override;
-    // The wire code as text for templates and dumps: empty is unwired.
-    std::string wireCodeText() const { return _wireCode.value_or(""); }
-    void setWireCodeText(std::string code);
 
     void onUpdate() override;
 
@@ -43,7 +40,7 @@ class Piston : public BodyLink, public IUsable {
     const char* containerName() const override { return "Piston LineRenderer"; }
     void destroyJoints() override;
 
-  private:
+    // None until an activator wires it or a blueprint restores it.
     std::optional<std::string> _wireCode;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/physics/spring_joint.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sorting_layers.h"
+#include "items/activator/activator.h"
 #include "items/handheld/handheld.h"
 #include "ragdoll/hands/hand.h"
 #include "tests/construction/construction_scene.h"
@@ -308,22 +309,36 @@ TEST_F(PistonTest, OnASpearTheSliderFollowsTheSpear) {
     }
 }
 
-TEST_F(PistonTest, APistonIsUsableWithAWireCode) {
+// An activator drives every piston that carries its wire code.
+TEST_F(PistonTest, AnActivatorWiredToAPistonUsesIt) {
     eng::RigidBody& a = crate({-1, 4});
     eng::RigidBody& b = crate({1, 4});
     Piston* piston = link<Piston>(a, b, false);
     ASSERT_TRUE(piston);
-    Quillmoor::IUsable* usable = Quillmoor::findUsable(a.gameObject());
-    ASSERT_EQ(usable, piston);
-    EXPECT_FALSE(usable->WireCode());
-    usable->SetWireCode("A1");
-    EXPECT_EQ(piston->wireCodeText(), "A1");
-    piston->setWireCodeText("");
-    EXPECT_FALSE(usable->WireCode());
-    // A piston whose slider is gone does nothing when used.
+    EXPECT_EQ(Quillmoor::findUsable(a.gameObject()), piston);
+    EXPECT_FALSE(piston->WireCode()) << "unwired until an activator wires it";
+    auto* activator =
+        spawn("Handhelds/Activator", {4, 1}).getComponentInChildren<Quillmoor::Activator>();
+    ASSERT_TRUE(activator);
+    activator->Wire(*piston);
+    EXPECT_EQ(piston->WireCode(), activator->WireCode());
+    activator->Use();
+    EXPECT_TRUE(piston->SliderJoint->useMotor());
+    EXPECT_FLOAT_EQ(piston->SliderJoint->motorSpeed(), -1);
+    activator->Use();
+    EXPECT_FLOAT_EQ(piston->SliderJoint->motorSpeed(), 1);
+}
+
+// A piston whose slider is gone does nothing when used.
+TEST_F(PistonTest, APistonWithoutItsSliderIgnoresAUse) {
+    eng::RigidBody& a = crate({-1, 4});
+    eng::RigidBody& b = crate({1, 4});
+    Piston* piston = link<Piston>(a, b, false);
+    ASSERT_TRUE(piston);
     scene().destroy(piston->SliderJoint.get());
     frames(1);
     piston->Use();
+    EXPECT_FALSE(piston->SliderJoint);
 }
 
 }  // namespace construction_test
