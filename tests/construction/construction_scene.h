@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "tests/tools/main_scene.h"
 
 namespace construction_test {
@@ -19,6 +20,11 @@ class ConstructionScene : public tools_test::MainScene {
     void SetUp() override {
         MainScene::SetUp();
         start();
+        // The session's own settings bring a stickman to the room's middle;
+        // these tests want the room to themselves.
+        for (eng::GameObject* root : scene().roots())
+            if (root->name == "Stickman(Clone)") scene().destroy(root);
+        frames(1);
     }
 
     eng::GameObject& spawn(const std::string& path, eng::Vec2 at) {

@@ -33,32 +33,36 @@ class SpringTest : public ConstructionScene {
     static eng::LineRenderer& line(const BodyLink& l) { return *l._lineRenderer.get(); }
 };
 
-// Two 10 kg crates on the floor, a spring of 1 hertz made 2 apart and pulled
-// to 3: they swing about 2, and the floor's friction brings them to rest
-// within mu g over the spring's rate (k = 5 kg (2 pi)^2, about 0.3).
+// Two 10 kg crates on the floor, a spring of 1 hertz made 3 apart and pulled
+// to 5.5: they slide back and forth about 3, and the floor's friction brings
+// them to rest. Its band is mu m g over k (k = 5 kg (2 pi)^2, about 0.3) and
+// each swing loses twice that: 2.5 past the length, 1.9 short of it (the
+// crates never touch), 1.3 past, 0.7 short, then inside the band.
 TEST_F(SpringTest, ASpringBetweenTwoCratesOscillatesAndSettles) {
-    eng::RigidBody& a = crate({0, 0.5f});
-    eng::RigidBody& b = crate({2, 0.5f});
+    eng::RigidBody& a = crate({2, 0.5f});
+    eng::RigidBody& b = crate({5, 0.5f});
     frames(30);
-    Spring* spring = link<Spring>(a, b, false);
-    ASSERT_TRUE(spring);
+    // Tied low on each crate, the pull cannot tip them over.
+    Spring* spring = a.gameObject().addComponent<Spring>();
+    ASSERT_TRUE(spring->Build(&a, {0, -0.4f}, &b, {0, -0.4f}, false));
     EXPECT_FLOAT_EQ(spring->SpringJoint->frequency(), 1);
     EXPECT_TRUE(spring->SpringJoint->enableCollision());
-    EXPECT_FLOAT_EQ(spring->SpringJoint->distance(), gap(*spring));
-    EXPECT_NEAR(gap(*spring), 2, 0.1f);
+    const float made = spring->SpringJoint->distance();
+    EXPECT_FLOAT_EQ(made, gap(*spring));
+    EXPECT_NEAR(made, 3, 0.05f);
     EXPECT_FALSE(spring->SliderJoint);
-    b.setPosition({3, 0.5f});
+    b.setPosition(b.position() + eng::Vec2{2.5f, 0});
     int crossings = 0;
     bool longer = true;
     for (int i = 0; i < 240; ++i) {
         frames(1);
-        if ((gap(*spring) > 2) != longer) ++crossings, longer = !longer;
+        if ((gap(*spring) > made) != longer) ++crossings, longer = !longer;
     }
     EXPECT_GE(crossings, 2) << "it swings through its length";
     seconds(4);
     EXPECT_LT(b.velocity().magnitude(), 0.01f);
     EXPECT_LT(a.velocity().magnitude(), 0.01f);
-    EXPECT_NEAR(gap(*spring), 2, 0.35f);
+    EXPECT_NEAR(gap(*spring), made, 0.35f);
 }
 
 // Without gravity: a fixed spring keeps the second crate on its line and no
