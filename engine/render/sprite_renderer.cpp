@@ -56,7 +56,13 @@ void SpriteRenderer::draw(GeometrySink& sink) const {
     if (!worldCorners(corners)) return;
     Vec2 a = sprite_->uvMin(), b = sprite_->uvMax();
     const Vec2 uvs[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
-    sink.use(sprite_->texture().get(), sharedMaterial().get());
+    const Material& material = *sharedMaterial();
+    if (material.mask) {
+        sink.use(sprite_->texture().get(), Material::defaultMaterial().get());
+        sink.maskedQuad(corners, uvs, color, maskQuad(*material.mask, corners));
+        return;
+    }
+    sink.use(sprite_->texture().get(), &material);
     sink.quad(corners, uvs, color);
 }
 
