@@ -60,10 +60,12 @@ def skeleton():
                           order=group + order, shape=shape))
 
     part("Hips", None, (0.0, 0.90), (0.0, 1.06), 0.078, "Hips", 4.5, group=-500)
+    # Only the head is vital: a stickman that loses its trunk's lower half or a
+    # limb lives on, bleeding, until its blood runs out.
     part("Navel", "Hips", (0.0, 1.06), (0.0, 1.22), 0.072, "Navel", 4.0, (-20, 35), tear=2.5,
-         vital=True, group=-500, order=5)
+         group=-500, order=5)
     part("Chest", "Navel", (0.0, 1.22), (0.0, 1.56), 0.08, "Chest", 6.0, (-20, 30), tear=3.0,
-         vital=True, group=-500, order=10)
+         group=-500, order=10)
     for side, group, elbow, wrist in (("Back", -1100, (-0.05, 1.2), (-0.065, 0.88)),
                                       ("Front", -100, (0.045, 1.2), (0.1, 0.895))):
         part(f"{side} Upper Arm", "Chest", (0.0, 1.52), elbow, 0.048, "UpperArm", 1.8,
@@ -163,12 +165,62 @@ EYE = {
 }
 
 
+# --- clothes -----------------------------------------------------------------
+
+# Which garment each part wears and which layer of colour it takes: the front
+# layers brightest, the back ones darker (the colours are picked per stickman).
+CLOTHES = {
+    "Chest": ("Shirt", "shirt"), "Navel": ("Shirt", "shirt"), "Hips": ("Trousers", "frontPants"),
+    "Front Upper Arm": ("Sleeve", "frontShirt"), "Back Upper Arm": ("Sleeve", "backShirt"),
+    "Front Thigh": ("Trousers", "frontPants"), "Front Shin": ("Trousers", "frontPants"),
+    "Back Thigh": ("Trousers", "backPants"), "Back Shin": ("Trousers", "backPants"),
+    "Front Foot": ("Boot", "frontBoot"), "Back Foot": ("Boot", "backBoot"),
+}
+CLOTH = "#ffffff"  # tinted per stickman
+CLOTH_GROW = 0.006
+SLEEVE_LENGTH = 0.6  # of the upper arm, from the shoulder
+COLOUR_STEP = 0.12  # how much darker each farther layer of clothing is
+
+
+def garment_shape(p, length, garment):
+    r = r4(p["radius"] + CLOTH_GROW)
+    if garment == "Sleeve":
+        top = length / 2
+        return [{"capsule": [[0, r4(top)], [0, r4(top - SLEEVE_LENGTH * length)]], "radius": r,
+                 "fill": CLOTH}]
+    if garment == "Boot":
+        # The heel and the sole of the foot, and the ankle above them.
+        return shape_of(p, length, CLOTH_GROW + 0.004, CLOTH)
+    return shape_of(p, length, CLOTH_GROW, CLOTH)
+
+
+def garment_sprite(p):
+    return p["sprite"] + CLOTHES[p["name"]][0]
+
+
+# Crosses for eyes once the stickman is dead.
+DEAD_EYE = {
+    "pixelsPerUnit": PIXELS_PER_UNIT,
+    "shapes": [
+        {"capsule": [[0.048, 0.018], [0.076, 0.066]], "radius": 0.006, "fill": OUTLINE},
+        {"capsule": [[0.048, 0.066], [0.076, 0.018]], "radius": 0.006, "fill": OUTLINE},
+        {"capsule": [[0.106, 0.018], [0.13, 0.062]], "radius": 0.006, "fill": OUTLINE},
+        {"capsule": [[0.106, 0.062], [0.13, 0.018]], "radius": 0.006, "fill": OUTLINE},
+    ],
+}
+
+
 def add_sprites(files, parts):
     """A fill and an outline per shape: the outlines of one limb lie under all of
-    its fills, so a limb reads as one line with no seams at its joints."""
-    written = {"Eye": EYE}
+    its fills, so a limb reads as one line with no seams at its joints. Clothes
+    are white fills over the skin, tinted per stickman."""
+    written = {"Eye": EYE, "DeadEye": DEAD_EYE}
     for p in parts:
         _, _, length = placement(p)
+        if p["name"] in CLOTHES:
+            written.setdefault(garment_sprite(p), {
+                "pixelsPerUnit": PIXELS_PER_UNIT,
+                "shapes": garment_shape(p, length, CLOTHES[p["name"]][0])})
         if p["sprite"] in written:
             continue
         written[p["sprite"]] = {"pixelsPerUnit": PIXELS_PER_UNIT, "shapes": shape_of(p, length)}
@@ -304,6 +356,7 @@ def node_for(p, parent_world):
     if p["parent"]:
         components.append(hinge(p, centre, rotation, length))
     components.append({"type": "BodyPart", "fields": body_part_fields(PARTS, p)})
+    components.append({"type": "Splatter"})
     components.extend(limb_components(p))
     node = {"name": p["name"], "tag": "Stickman",
             "position": [r4(position[0]), r4(position[1])],
@@ -313,12 +366,40 @@ def node_for(p, parent_world):
         {"sprite": "stickman/" + p["sprite"] + "Outline", "sortingOrder": p["group"] - 20},
         **({"color": BACK_TINT} if p["name"].startswith("Back") else {}))}]})
     children[1:1] = list(limb_children(p, centre, rotation))
+    if p["name"] in CLOTHES:
+        # Over the skin, under the stains (which lie nearer) and the wounds.
+        children.insert(1, {"name": CLOTHES[p["name"]][0], "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "stickman/" + garment_sprite(p),
+                                                  "sortingOrder": p["order"] + 1}}]})
     if p["shape"] == "head":
-        children.insert(0, {"name": "Eye", "components": [{"type": "SpriteRenderer", "fields": {
-            "sprite": "stickman/Eye", "sortingOrder": p["order"] + 1}}]})
+        children.insert(0, eye_node(p))
     if children:
         node["children"] = children
     return node
+
+
+def eye_node(head):
+    order = head["order"] + 1
+    return {"name": "Eye", "children": [
+        {"name": "Blink Eye", "components": [{"type": "SpriteRenderer", "fields": {
+            "sprite": "stickman/Eye", "sortingOrder": order}}]},
+        {"name": "Dead Eye", "active": False, "components": [{"type": "SpriteRenderer", "fields": {
+            "sprite": "stickman/DeadEye", "sortingOrder": order}}]}]}
+
+
+def clothing_fields():
+    """The renderers of each layer of clothing, for the colours picked per stickman."""
+    layers = {}
+    for p in PARTS:
+        if p["name"] in CLOTHES:
+            garment, layer = CLOTHES[p["name"]]
+            layers.setdefault(layer, []).append(body_path(PARTS, p["name"]) + "/" + garment)
+    fields = {"_difference": COLOUR_STEP}
+    for layer in ("frontShirt", "shirt", "backShirt", "frontPants", "backPants"):
+        fields[f"_{layer}SpriteRenderers"] = layers[layer]
+    fields["_frontBootSpriteRenderer"] = layers["frontBoot"][0]
+    fields["_backBootSpriteRenderer"] = layers["backBoot"][0]
+    return fields
 
 
 def bone_point(p):
@@ -442,6 +523,7 @@ def template():
         "position": [0, 0.02],
         "components": [
             {"type": "Stickman", "fields": stickman},
+            {"type": "RandomColor", "fields": clothing_fields()},
             {"type": "IgnoreCollisionBetweenChildren"},
             {"type": "SortingGroup"},
         ],
