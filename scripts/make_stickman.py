@@ -165,6 +165,12 @@ EYE = {
 }
 
 
+# The overlays that impacts leave: a deep wound down to the flesh and the bone,
+# a bruise, a faint mark.
+WOUNDS = {"_discloseMask": "Effects/Wounds/Deep", "_discloseBruiseMask": "Effects/Wounds/Bruise",
+          "_discloseNotMuchMask": "Effects/Wounds/Faint"}
+
+
 # --- clothes -----------------------------------------------------------------
 
 # Which garment each part wears and which layer of colour it takes: the front
@@ -357,6 +363,7 @@ def node_for(p, parent_world):
         components.append(hinge(p, centre, rotation, length))
     components.append({"type": "BodyPart", "fields": body_part_fields(PARTS, p)})
     components.append({"type": "Splatter"})
+    components.append({"type": "LayerDisclosure", "fields": WOUNDS})
     components.extend(limb_components(p))
     node = {"name": p["name"], "tag": "Stickman",
             "position": [r4(position[0]), r4(position[1])],
