@@ -154,21 +154,36 @@ def shape_of(p, length, grow=0.0, colour=SKIN):
     return [{"circle": [0, 0], "radius": r, "fill": colour}]
 
 
+# The eyes are drawn round their middle, so that squashing them shuts them
+# toward it.
+EYES_AT = (0.09, 0.04)
 EYE = {
     "pixelsPerUnit": PIXELS_PER_UNIT,
     "shapes": [
-        {"rect": [0.062, 0.03], "size": [0.032, 0.052], "radius": 0.016, "fill": OUTLINE},
-        {"rect": [0.118, 0.03], "size": [0.028, 0.048], "radius": 0.014, "fill": OUTLINE},
-        {"circle": [0.068, 0.042], "radius": 0.006, "fill": "#ffffff"},
-        {"circle": [0.122, 0.041], "radius": 0.005, "fill": "#ffffff"},
+        {"rect": [-0.028, -0.01], "size": [0.032, 0.052], "radius": 0.016, "fill": OUTLINE},
+        {"rect": [0.028, -0.01], "size": [0.028, 0.048], "radius": 0.014, "fill": OUTLINE},
+        {"circle": [-0.022, 0.002], "radius": 0.006, "fill": "#ffffff"},
+        {"circle": [0.032, 0.001], "radius": 0.005, "fill": "#ffffff"},
     ],
 }
+# Opening over blink time: open, open, shut, open (keys 0, 1 and 3 open), flat at
+# each key so that it never opens wider than open.
+BLINK_CURVE = [[0, 1, 0, 0], [0.08, 1, 0, 0], [0.14, 0.05, 0, 0], [0.2, 1, 0, 0]]
+BLINK_PAUSE = 4  # seconds, the longest
 
 
 # The overlays that impacts leave: a deep wound down to the flesh and the bone,
 # a bruise, a faint mark.
 WOUNDS = {"_discloseMask": "Effects/Wounds/Deep", "_discloseBruiseMask": "Effects/Wounds/Bruise",
           "_discloseNotMuchMask": "Effects/Wounds/Faint"}
+
+
+# A part squeezed between two things this hard for this long bursts into gore:
+# a heavy crate's weight on a limb does it, a hard landing (a blow onto one
+# surface) does not.
+CRUSHING = {"_possibleGibs": ["Effects/Gibs/Gib1", "Effects/Gibs/Gib2"],
+            "_popBlood": "Effects/BloodBurst", "_popSound": "Gore/LimbTearOff",
+            "PressureThreshold": 20, "SqueezeTime": 0.15, "OnlySqueezes": True}
 
 
 # --- clothes -----------------------------------------------------------------
@@ -208,10 +223,10 @@ def garment_sprite(p):
 DEAD_EYE = {
     "pixelsPerUnit": PIXELS_PER_UNIT,
     "shapes": [
-        {"capsule": [[0.048, 0.018], [0.076, 0.066]], "radius": 0.006, "fill": OUTLINE},
-        {"capsule": [[0.048, 0.066], [0.076, 0.018]], "radius": 0.006, "fill": OUTLINE},
-        {"capsule": [[0.106, 0.018], [0.13, 0.062]], "radius": 0.006, "fill": OUTLINE},
-        {"capsule": [[0.106, 0.062], [0.13, 0.018]], "radius": 0.006, "fill": OUTLINE},
+        {"capsule": [[-0.042, -0.022], [-0.014, 0.026]], "radius": 0.006, "fill": OUTLINE},
+        {"capsule": [[-0.042, 0.026], [-0.014, -0.022]], "radius": 0.006, "fill": OUTLINE},
+        {"capsule": [[0.016, -0.022], [0.04, 0.022]], "radius": 0.006, "fill": OUTLINE},
+        {"capsule": [[0.016, 0.022], [0.04, -0.022]], "radius": 0.006, "fill": OUTLINE},
     ],
 }
 
@@ -364,6 +379,7 @@ def node_for(p, parent_world):
     components.append({"type": "BodyPart", "fields": body_part_fields(PARTS, p)})
     components.append({"type": "Splatter"})
     components.append({"type": "LayerDisclosure", "fields": WOUNDS})
+    components.append({"type": "OnPressureDestroyer", "fields": CRUSHING})
     components.extend(limb_components(p))
     node = {"name": p["name"], "tag": "Stickman",
             "position": [r4(position[0]), r4(position[1])],
@@ -387,11 +403,16 @@ def node_for(p, parent_world):
 
 def eye_node(head):
     order = head["order"] + 1
-    return {"name": "Eye", "children": [
-        {"name": "Blink Eye", "components": [{"type": "SpriteRenderer", "fields": {
-            "sprite": "stickman/Eye", "sortingOrder": order}}]},
-        {"name": "Dead Eye", "active": False, "components": [{"type": "SpriteRenderer", "fields": {
-            "sprite": "stickman/DeadEye", "sortingOrder": order}}]}]}
+    at = [EYES_AT[0], EYES_AT[1]]
+    return {"name": "Eye", "components": [{"type": "Eye", "fields": {
+        "BlinkEye": "Blink Eye", "DeadEye": "Dead Eye", "_headRenderer": "..",
+        "_animationCurve": BLINK_CURVE, "_blinkFrequence": BLINK_PAUSE, "_blinkSpeed": 1}}],
+        "children": [
+            {"name": "Blink Eye", "position": at, "components": [{"type": "SpriteRenderer",
+                "fields": {"sprite": "stickman/Eye", "sortingOrder": order}}]},
+            {"name": "Dead Eye", "position": at, "active": False, "components": [
+                {"type": "SpriteRenderer",
+                 "fields": {"sprite": "stickman/DeadEye", "sortingOrder": order}}]}]}
 
 
 def clothing_fields():
