@@ -68,7 +68,7 @@ void MaskUtility::SetTransform(eng::Material& material, const eng::Sprite& sprit
     material.mask->scale = {scale.x / sprite.pixelsPerUnit(), scale.y / sprite.pixelsPerUnit()};
     float degrees = std::fmod(transform.rotation(), 360.0f);
     if (degrees < 0) degrees += 360.0f;
-    material.mask->angle = degrees * eng::kDeg2Rad;
+    material.mask->setAngle(degrees * eng::kDeg2Rad);
 }
 
 void MaskUtility::SetScale(eng::Material& material, eng::Vec2 scale) {

@@ -6,7 +6,7 @@
 namespace eng {
 namespace {
 std::uint8_t byte(float v) {
-    return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f));
+    return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f);
 }
 }  // namespace
 

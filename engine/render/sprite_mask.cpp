@@ -14,6 +14,12 @@ std::uint8_t modeOf(const SpriteMaskShape& mask) {
 }
 }  // namespace
 
+void SpriteMaskShape::setAngle(float radians) {
+    angle = radians;
+    cosAngle = std::cos(radians);
+    sinAngle = std::sin(radians);
+}
+
 VertexMask maskQuad(const SpriteMaskShape& mask, const Vec2 (&corners)[4]) {
     VertexMask out;
     out.mode = modeOf(mask);
@@ -27,7 +33,8 @@ VertexMask maskQuad(const SpriteMaskShape& mask, const Vec2 (&corners)[4]) {
     out.rectMin = sprite->uvMin();
     out.rectMax = sprite->uvMax();
     const Rect rect = sprite->rect();
-    const float c = std::cos(-mask.angle), s = std::sin(-mask.angle);
+    // Turned back by the mask's angle.
+    const float c = mask.cosAngle, s = -mask.sinAngle;
     const bool collapsed = mask.scale.x == 0 || mask.scale.y == 0;
     for (int i = 0; i < 4; ++i) {
         if (collapsed) {

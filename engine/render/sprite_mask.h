@@ -16,11 +16,14 @@ class Texture;
 struct SpriteMaskShape {
     std::shared_ptr<Sprite> sprite;
     Vec2 position;
-    float angle = 0;           // radians
+    float angle = 0;  // radians; set through setAngle, which keeps its cosine and sine
+    float cosAngle = 1, sinAngle = 0;
     Vec2 scale{0.01f, 0.01f};  // world units per mask texel; zero collapses the mask
     float alphaCutoff = 0.2f;  // hard edges: opaque above it
     bool inside = true;        // visible where the mask is opaque, else where it is clear
     bool soft = false;         // weighted by the mask's alpha instead of cut
+
+    void setAngle(float radians);
 };
 
 // What the shader needs of a mask at one quad: the mask's texture coordinate at
