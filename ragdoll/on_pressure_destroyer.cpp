@@ -55,11 +55,12 @@ void OnPressureDestroyer::onCreated() {
     _initialRequiredPopForce = RequiredPopForce;
 }
 
-void OnPressureDestroyer::onPhysicsStep() {
+void OnPressureDestroyer::RecordContacts() {
+    // A body at rest keeps its contacts; whatever comes to squeeze it wakes it.
     eng::RigidBody* body = getComponent<eng::RigidBody>();
-    if (!body) return;
+    if (!body || !body->isAwake()) return;
     const std::vector<eng::ContactPoint> touching = body->contacts();
-    if (touching.empty()) return;
+    // Let go, it is squeezed no more: the squeeze that counts is one that lasts.
     _contactsCount = static_cast<int>(std::min(touching.size(), _contactPoints.size()));
     std::copy_n(touching.begin(), _contactsCount, _contactPoints.begin());
 }
@@ -87,8 +88,14 @@ float OnPressureDestroyer::PressureLimit(int positionIterations) const {
     return std::max(PressureThreshold, 10.0f) * (0.15f + 0.425f * positionIterations);
 }
 
+// Contacts are read once a frame, when they are judged: the squeeze that counts
+// is the one that lasts, not one step's.
 void OnPressureDestroyer::onUpdate() {
-    if (_contactsCount == 0) return;
+    RecordContacts();
+    if (_contactsCount == 0) {
+        _squeezedFor = 0;
+        return;
+    }
     // Enlarged parts are harder to crush.
     if (const BodyPart* part = _bodyPart.get(); part && part->InitialLossyScale > 0)
         RequiredPopForce = _initialRequiredPopForce /

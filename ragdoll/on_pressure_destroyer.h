@@ -52,7 +52,8 @@ class OnPressureDestroyer : public eng::Component {
     float PressureLimit(int positionIterations) const;
 
     void onCreated() override;
-    void onPhysicsStep() override;
+    // Keeps up to four of the current contacts; a body at rest keeps the last ones.
+    void RecordContacts();
     void onUpdate() override;
 
   private:

@@ -59,9 +59,8 @@ void Blood::onParticleCollision(eng::GameObject& other) {
         if (!splatter) continue;
         const eng::Vec2 point = collider->closestPoint(event.intersection);
         const eng::TemplateRef& stain = _splats[eng::Random::range(0, int(_splats.size()))];
-        const BloodSource* part = _bodyPart.get();
-        const bool behind = part && StainsBehind && StainsBehind(*part);
-        splatter->AddSplat(stain, {point, 0}, behind);
+        // In front: behind is for a driver's blood, and there are no vehicles yet.
+        splatter->AddSplat(stain, {point, 0}, false);
         return;
     }
 }

@@ -28,10 +28,6 @@ class Blood : public eng::Component {
     void onLateUpdate() override;
     // Drops that hit a splatter stain it, one stain per call at most.
     void onParticleCollision(eng::GameObject& other) override;
-
-    // Whether a stain made by this blood goes behind the objects without
-    // sprites (a driver's blood); set where vehicles are known.
-    static inline bool (*StainsBehind)(const BloodSource& part) = nullptr;
 };
 
 }  // namespace Quillmoor

@@ -53,7 +53,6 @@ std::vector<eng::Ref<eng::SpriteRenderer>>& Splatter::SplatsRenderers() {
 
 void Splatter::onCreated() {
     _spriteRenderer = gameObject().getComponentInChildren<eng::SpriteRenderer>();
-    makeMask();
     if (auto* group = getComponent<eng::SortingGroup>()) {
         SortingGroup = group;
         const eng::SpriteRenderer* r = _spriteRenderer.get();
@@ -61,6 +60,11 @@ void Splatter::onCreated() {
         group->setSortingLayerName(r ? r->sortingLayerName() : "Default");
         group->setEnabled(false);
     }
+}
+
+SpriteMask::Mask* Splatter::GetMask() {
+    if (!_spriteMask) makeMask();
+    return _spriteMask.get();
 }
 
 void Splatter::makeMask() {
@@ -109,7 +113,7 @@ eng::SpriteRenderer* Splatter::AddSplat(const eng::TemplateRef& stain, eng::Vec3
     auto* renderer = object->getComponent<eng::SpriteRenderer>();
     if (!renderer) return nullptr;
     renderer->setEnabled(true);
-    SpriteMask::Mask* mask = _spriteMask.get();
+    SpriteMask::Mask* mask = GetMask();
     if (mask)
         mask->maskType = _visibleInside ? SpriteMask::MaskType::Hard_Inside_Lit
                                         : SpriteMask::MaskType::Hard_Outside_Lit;

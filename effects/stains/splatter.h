@@ -40,6 +40,10 @@ class Splatter : public eng::Component {
     // a sprite. Returns the stain's renderer, or none.
     eng::SpriteRenderer* AddSplat(const eng::TemplateRef& stain, eng::Vec3 point, bool behind);
 
+    // The mask in the shape of the object's sprite, made on first use: most
+    // objects are never stained, and every object under a moving body costs.
+    SpriteMask::Mask* GetMask();
+
     void onCreated() override;
     void onDisabled() override;
 

@@ -6,6 +6,7 @@
 #include "effects/blood/blood_source.h"
 #include "effects/masking/mask.h"
 #include "effects/masking/masked_sprite.h"
+#include "effects/stains/splatter.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
@@ -28,9 +29,9 @@ float sqrLength(eng::Vec3 v) {
     return v.x * v.x + v.y * v.y + v.z * v.z;
 }
 
-// The body part's mask: the one its splatter made under the sprite, or one above.
+// The body part's mask: its splatter's, or one on the sprite's object or above.
 SpriteMask::Mask* maskOf(eng::GameObject& sprite) {
-    if (auto* below = sprite.getComponentInChildren<SpriteMask::Mask>()) return below;
+    if (auto* splatter = sprite.getComponentInParent<Splatter>()) return splatter->GetMask();
     return sprite.getComponentInParent<SpriteMask::Mask>();
 }
 }  // namespace
@@ -51,8 +52,9 @@ void LayerDisclosure::onCreated() {
     _toughness = _initialToughness = t;
 }
 
-// An enlarged part is as much tougher as its squared scale grew.
-void LayerDisclosure::onUpdate() {
+// An enlarged part is as much tougher as its squared scale grew. Followed at
+// each impact rather than every frame: only impacts read it.
+void LayerDisclosure::FollowScale() {
     const BloodSource* part = _bodyPart.get();
     if (!part || part->InitialSquaredScale() <= 0) return;
     _toughness =
@@ -68,6 +70,7 @@ void LayerDisclosure::Disclose() {
     if (!Settings::Violence.on()) return;
     if (const BloodSource* part = _bodyPart.get(); part && part->ShieldedFromWounds()) return;
     if (_limit <= 0) return;
+    FollowScale();
     const float s = _sqrMagnitude, t = _toughness;
     if (s > t)
         AddWound(_discloseMask, 3);

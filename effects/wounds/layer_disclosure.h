@@ -48,7 +48,7 @@ class LayerDisclosure : public ImpactListener {
     float _initialToughness = 100;
 
     void onCreated() override;
-    void onUpdate() override;
+    void FollowScale();
     void onContactBegin(const eng::Collision& collision) override;
     // Wounds the part as the last recorded impact deserves.
     void Disclose();

@@ -132,5 +132,16 @@ TEST_F(Disclosure, AStickmanDroppedFromHighUpShowsItsWoundsWhereItLanded) {
     EXPECT_GT(bloodPixels(*picture), 30) << "the wounds show";
 }
 
+TEST_F(Disclosure, WithViolenceOffAFallFromHighUpWoundsNothingAndDrainsNoBlood) {
+    Settings::Violence = 0;
+    Stickman& s = spawnStickman({0, 14});
+    s.transform().setRotation(80);
+    frames(2);
+    const float before = s.CurrentBlood;
+    seconds(4);
+    for (const auto& p : s.AllBodyParts) EXPECT_EQ(overlays(*p), 0) << p->gameObject().name;
+    EXPECT_EQ(s.CurrentBlood, before);
+}
+
 }  // namespace
 }  // namespace effects_test

@@ -4,6 +4,8 @@
 
 #include "core/services/fade_and_destroy.h"
 #include "effects/blood/blood.h"
+#include "effects/stains/splat_on_collision.h"
+#include "engine/render/particle_system.h"
 #include "tests/effects/gore_fixture.h"
 
 namespace effects_test {
@@ -110,6 +112,28 @@ INSTANTIATE_TEST_SUITE_P(
                       StainCase{"StainsFadeAfterTheirDelay", 50, 2000, true},
                       StainCase{"TheLimitRetiresTheOldestFirst", 100, 5, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Anything that carries SplatOnCollision stains what it hits, clipped to it.
+TEST_F(GoreTest, AStainingObjectStainsWhatItFallsOn) {
+    eng::GameObject& ball = spawn("Environment/Ball", {0, 2});
+    ball.addComponent<SplatOnCollision>()->_templates = {{"Effects/Stain2"}};
+    seconds(1.5f);
+    EXPECT_GT(stainsOn("Floor"), 0);
+}
+
+// Drops fall with the world's gravity, whichever way it points.
+TEST_F(GoreTest, BloodFallsWithTheWorldsGravity) {
+    struct Case {
+        float gravity, modifier;
+    };
+    for (const Case& c : {Case{-10, 1}, Case{0, 0}, Case{10, -1}}) {
+        Settings::Gravity = c.gravity;
+        eng::GameObject& wound = spawn("Effects/Bleeding", {0, 3});
+        frames(2);
+        EXPECT_FLOAT_EQ(wound.getComponent<eng::ParticleSystem>()->gravityModifier, c.modifier);
+        scene().destroy(&wound);
+    }
+}
 
 TEST_F(GoreTest, TheCleanButtonRemovesEveryStain) {
     Settings::StainPerDropChance = 100;
