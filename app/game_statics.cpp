@@ -1,10 +1,14 @@
 #include "app/game_statics.h"
 
+#include "control/control_panel.h"
 #include "core/camera/camera.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
+#include "core/shell/frames_counter.h"
+#include "core/shell/singleton.h"
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/control_panel_view.h"
+#include "tools/affect/puppeter_panel.h"
 #include "tools/spawning/grabber.h"
 #include "tools/spawning/spawn_panel.h"
 #include "tools/toolbar/main_panel.h"
@@ -16,11 +20,14 @@ void resetGameStatics() {
     Settings::RestoreAllDefaults();
     Input::ResetStatics();
     Camera::ResetStatics();
+    Singleton::ResetStatics();
+    FramesCounter::ResetStatics();
     GrabberView::Reset();
-    ControlPanelView::Reset();
+    ControlPanel::ResetStatics();
     MainPanel::ResetStatics();
     Grabber::ResetStatics();
     SpawnPanel::ResetStatics();
+    PuppeterPanel::ResetStatics();
 }
 
 }  // namespace qm

@@ -3,7 +3,6 @@
 #include "core/files/user_files.h"
 #include "core/project/project_setup.h"
 #include "engine/audio/audio_device.h"
-#include "engine/audio/audio_system.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/scene_manager.h"
@@ -24,10 +23,6 @@ void prepareSession(const SessionOptions& options) {
 void loadMainScene() {
     eng::SceneManager& scenes = eng::SceneManager::instance();
     scenes.load(Quillmoor::kMainSceneTemplate);
-    // The system stays with the scene across restarts; sources that started
-    // while the scene loaded are picked up at the end of the first frame.
-    scenes.scene().removeSystem(&eng::AudioSystem::instance());
-    scenes.scene().addSystem(&eng::AudioSystem::instance());
 }
 
 void endSession() {

@@ -7,8 +7,8 @@
 
 #include "app/failure_line.h"
 #include "engine/platform/platform.h"
-#include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/screen_drawing.h"
 #include "engine/util/log.h"
 #include "engine/window/window.h"
 
@@ -16,21 +16,6 @@ namespace qm {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Keeps the renderer in the scene's frame for as long as both live.
-class AttachedSystem {
-  public:
-    AttachedSystem(eng::Scene& scene, eng::SceneSystem& system) : scene_(scene), system_(system) {
-        scene_.addSystem(&system_);
-    }
-    ~AttachedSystem() { scene_.removeSystem(&system_); }
-    AttachedSystem(const AttachedSystem&) = delete;
-    AttachedSystem& operator=(const AttachedSystem&) = delete;
-
-  private:
-    eng::Scene& scene_;
-    eng::SceneSystem& system_;
-};
 
 // A long stall (a breakpoint, a dragged window) must not become one huge step.
 constexpr float kMaxFrameSeconds = 0.1f;
@@ -47,9 +32,9 @@ int runWindowApp(const SessionOptions& options) {
     try {
         Session session(options);
         eng::Window window;
-        eng::RenderSystem renderer;
+        eng::ui::ScreenDrawing screen;
         loadMainScene();
-        AttachedSystem attached(eng::SceneManager::instance().scene(), renderer);
+        screen.joinFrame(eng::SceneManager::instance().scene());
         Clock::time_point last = Clock::now();
         while (window.pollEvents()) {
             const Clock::time_point start = Clock::now();

@@ -8,7 +8,6 @@
 #include "core/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
-#include "engine/audio/audio_system.h"
 #include "engine/scene/scene.h"
 #include "engine/templates/templates.h"
 
@@ -29,7 +28,6 @@ const eng::AudioClip* knock() {
 void SoundsPerFrame(benchmark::State& state) {
     eng::AudioDevice::openSilent();
     eng::Scene scene;
-    scene.addSystem(&eng::AudioSystem::instance());
     nlohmann::json node = {
         {"name", "Audio"},
         {"components", {{{"type", "Audio"}, {"fields", {{"_soundsMixer", "Sounds"}}}}}}};

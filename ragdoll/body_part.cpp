@@ -29,7 +29,8 @@ struct FieldCodec<Quillmoor::AngleLimits> {
 namespace Quillmoor {
 
 QM_COMPONENT_TYPE(
-    BodyPart, 0, f("IsJointBusyRotating", &BodyPart::IsJointBusyRotating);
+    BodyPart, eng::ExecutionOrder::Default,
+    f("IsJointBusyRotating", &BodyPart::IsJointBusyRotating);
     f("Stickman", &BodyPart::Stickman);
     f("RootBodyPartsTransform", &BodyPart::RootBodyPartsTransform);
     f("AngleOffset", &BodyPart::AngleOffset); f("IsVital", &BodyPart::IsVital);

@@ -8,7 +8,8 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(SpawnOnStart, 0, f("_template", &SpawnOnStart::_template);
+QM_COMPONENT_TYPE(SpawnOnStart, eng::ExecutionOrder::Default,
+                  f("_template", &SpawnOnStart::_template);
                   f("Position", &SpawnOnStart::Position));
 
 namespace {

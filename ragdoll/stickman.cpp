@@ -41,8 +41,8 @@ struct FieldCodec<Quillmoor::PoseProperty> {
 namespace Quillmoor {
 
 QM_COMPONENT_TYPE(
-    Stickman, 0, f("IsImmortal", &Stickman::IsImmortal); f("IsDead", &Stickman::IsDead);
-    f("IsGrabbedByTool", &Stickman::IsGrabbedByTool);
+    Stickman, eng::ExecutionOrder::Default, f("IsImmortal", &Stickman::IsImmortal);
+    f("IsDead", &Stickman::IsDead); f("IsGrabbedByTool", &Stickman::IsGrabbedByTool);
     f("StickmansGrabbedBy", &Stickman::StickmansGrabbedBy);
     f("IsTurnedToLeft", &Stickman::IsTurnedToLeft);
     f("IsDrivingVehicle", &Stickman::IsDrivingVehicle); f("HasEmptyPose", &Stickman::HasEmptyPose);

@@ -131,7 +131,7 @@ void Audio::onDestroyed() {
     if (Instance == this) Instance = nullptr;
 }
 
-QM_COMPONENT_TYPE(Audio, 0,
+QM_COMPONENT_TYPE(Audio, eng::ExecutionOrder::Default,
                   f("ShotSound", &Audio::ShotSound)("RicochetSound", &Audio::RicochetSound)(
                       "_ambientMixer", &Audio::_ambientMixer)("_soundsMixer", &Audio::_soundsMixer)(
                       "_soundsParent", &Audio::_soundsParent));

@@ -28,6 +28,7 @@ void ButtonSoundPlayer::PlayClick() {
     source->play();
 }
 
-QM_COMPONENT_TYPE(ButtonSoundPlayer, 0, f("_audioSource", &ButtonSoundPlayer::_audioSource));
+QM_COMPONENT_TYPE(ButtonSoundPlayer, eng::ExecutionOrder::Default,
+                  f("_audioSource", &ButtonSoundPlayer::_audioSource));
 
 }  // namespace Quillmoor

@@ -28,7 +28,7 @@ void Playlist::onUpdate() {
     _currentFinalPosition = source->clip ? source->clip->length() : 0;
 }
 
-QM_COMPONENT_TYPE(Playlist, 0,
+QM_COMPONENT_TYPE(Playlist, eng::ExecutionOrder::Default,
                   f("_audioClips", &Playlist::_audioClips)("_audioSource", &Playlist::_audioSource)(
                       "_currentTrackIndex", &Playlist::_currentTrackIndex)(
                       "_currentTrackPosition",

@@ -27,7 +27,7 @@ void SoundOnCollision::PlayImpactSound() {
                                              AudioSourcePriority::Collision, false);
 }
 
-QM_COMPONENT_TYPE(SoundOnCollision, 0,
+QM_COMPONENT_TYPE(SoundOnCollision, eng::ExecutionOrder::Default,
                   f.base<ImpactListener>()("_collisionSounds",
                                            &SoundOnCollision::_collisionSounds));
 

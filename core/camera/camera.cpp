@@ -17,7 +17,8 @@ bool cameraMayMove() {
 
 }  // namespace
 
-QM_COMPONENT_TYPE(Camera, 0, f("BackgroundCamera", &Camera::BackgroundCamera);
+QM_COMPONENT_TYPE(Camera, eng::ExecutionOrder::Default,
+                  f("BackgroundCamera", &Camera::BackgroundCamera);
                   f("WaterCamera1", &Camera::WaterCamera1);
                   f("WaterCamera2", &Camera::WaterCamera2);
                   f("_zoomMinBound", &Camera::_zoomMinBound);

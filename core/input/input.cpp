@@ -102,6 +102,6 @@ eng::Collider* Input::GetClosestCollider(eng::Vec2 point, float radius) {
     return found.front();
 }
 
-QM_COMPONENT_TYPE(Input, -900, );
+QM_COMPONENT_TYPE(Input, eng::ExecutionOrder::PointerState, );
 
 }  // namespace Quillmoor

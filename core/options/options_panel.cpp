@@ -169,7 +169,8 @@ void OptionsPanel::onDestroyed() {
         if (g.UIElement) g.UIElement->onValueChanged.remove(this);
 }
 
-QM_COMPONENT_TYPE(OptionsPanel, 0, f("_scrollRect", &OptionsPanel::_scrollRect);
+QM_COMPONENT_TYPE(OptionsPanel, eng::ExecutionOrder::Default,
+                  f("_scrollRect", &OptionsPanel::_scrollRect);
                   f("_canvasScaler", &OptionsPanel::_canvasScaler);
                   f("_languageDropdown", &OptionsPanel::_languageDropdown);
                   f("_togglesGroup", &OptionsPanel::_togglesGroup);

@@ -31,7 +31,7 @@ void FadeAndDestroy::onDestroyed() {
     if (whenGone_) whenGone_(_spriteRenderer.get());
 }
 
-QM_COMPONENT_TYPE(FadeAndDestroy, 0,
+QM_COMPONENT_TYPE(FadeAndDestroy, eng::ExecutionOrder::Default,
                   f.base<Janitor>()("_spriteRenderer",
                                     &FadeAndDestroy::_spriteRenderer)("_color",
                                                                       &FadeAndDestroy::_color));

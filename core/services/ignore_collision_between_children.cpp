@@ -45,7 +45,7 @@ void IgnoreCollisionBetweenChildren::UnIgnoreCollisionWith(eng::GameObject& othe
     setAgainst(other, false);
 }
 
-QM_COMPONENT_TYPE(IgnoreCollisionBetweenChildren, 0,
+QM_COMPONENT_TYPE(IgnoreCollisionBetweenChildren, eng::ExecutionOrder::Default,
                   f("_colliders", &IgnoreCollisionBetweenChildren::_colliders));
 
 }  // namespace Quillmoor

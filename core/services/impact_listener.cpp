@@ -24,7 +24,7 @@ void ImpactListener::RecordImpact(eng::Vec2 closestPoint, float sqrMagnitude) {
     _sqrMagnitude = sqrMagnitude;
 }
 
-QM_COMPONENT_TYPE(ImpactListener, 0,
+QM_COMPONENT_TYPE(ImpactListener, eng::ExecutionOrder::Default,
                   f("_closestPoint",
                     &ImpactListener::_closestPoint)("_sqrMagnitude",
                                                     &ImpactListener::_sqrMagnitude));

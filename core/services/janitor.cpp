@@ -28,7 +28,7 @@ void Janitor::onUpdate() {
     scene().destroy(&gameObject());
 }
 
-QM_COMPONENT_TYPE(Janitor, 0,
+QM_COMPONENT_TYPE(Janitor, eng::ExecutionOrder::Default,
                   f("RemoveAutomatically", &Janitor::RemoveAutomatically)("_delayTimer",
                                                                           &Janitor::_delayTimer)(
                       "_durationTime", &Janitor::_durationTime)("_durationTimer",

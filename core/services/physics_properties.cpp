@@ -37,7 +37,7 @@ void PhysicsProperties::onCreated() {
     }
 }
 
-QM_COMPONENT_TYPE(PhysicsProperties, 0,
+QM_COMPONENT_TYPE(PhysicsProperties, eng::ExecutionOrder::Default,
                   f("MaterialProperties",
                     &PhysicsProperties::MaterialProperties)("IsProjectile",
                                                             &PhysicsProperties::IsProjectile));

@@ -56,7 +56,7 @@ void PolygonColliderOptimizer::onCreated() {
     }
 }
 
-QM_COMPONENT_TYPE(PolygonColliderOptimizer, 0,
+QM_COMPONENT_TYPE(PolygonColliderOptimizer, eng::ExecutionOrder::Default,
                   f("tolerance",
                     &PolygonColliderOptimizer::tolerance)("coll", &PolygonColliderOptimizer::coll)(
                       "originalPaths", &PolygonColliderOptimizer::originalPaths));

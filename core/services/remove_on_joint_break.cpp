@@ -16,7 +16,7 @@ void RemoveOnJointBreak::onJointBreak(eng::Joint&) {
         gameObject().addComponent<ShrinkAndDestroy>()->RemoveAutomatically = remove;
 }
 
-QM_COMPONENT_TYPE(RemoveOnJointBreak, 0,
+QM_COMPONENT_TYPE(RemoveOnJointBreak, eng::ExecutionOrder::Default,
                   f("_putOutsideOfParent",
                     &RemoveOnJointBreak::_putOutsideOfParent)("_fadeAndDestroy",
                                                               &RemoveOnJointBreak::_fadeAndDestroy)(

@@ -21,6 +21,7 @@ void RetainInitialScale::RetainScale() {
     transform().setLocalScale({keep(_initialScale.x, ps.x), keep(_initialScale.y, ps.y), 0});
 }
 
-QM_COMPONENT_TYPE(RetainInitialScale, 0, f("_initialScale", &RetainInitialScale::_initialScale));
+QM_COMPONENT_TYPE(RetainInitialScale, eng::ExecutionOrder::Default,
+                  f("_initialScale", &RetainInitialScale::_initialScale));
 
 }  // namespace Quillmoor

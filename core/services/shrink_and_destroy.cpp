@@ -18,7 +18,7 @@ void ShrinkAndDestroy::Clean() {
     transform().setLocalScale(_initialScale * t);
 }
 
-QM_COMPONENT_TYPE(ShrinkAndDestroy, 0,
+QM_COMPONENT_TYPE(ShrinkAndDestroy, eng::ExecutionOrder::Default,
                   f.base<Janitor>()("_initialScale", &ShrinkAndDestroy::_initialScale));
 
 }  // namespace Quillmoor

@@ -24,6 +24,7 @@ void TimeStamper::onDestroyed() {
                   [self](const eng::Ref<eng::GameObject>& r) { return !r || r.get() == self; });
 }
 
-QM_COMPONENT_TYPE(TimeStamper, 0, f("TimeStamp", &TimeStamper::TimeStamp));
+QM_COMPONENT_TYPE(TimeStamper, eng::ExecutionOrder::Default,
+                  f("TimeStamp", &TimeStamper::TimeStamp));
 
 }  // namespace Quillmoor

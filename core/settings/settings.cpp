@@ -171,6 +171,7 @@ void Settings::onDestroyed() {
     if (Instance == this) Instance = nullptr;
 }
 
-QM_COMPONENT_TYPE(Settings, -1000, f("_optionsPanel", &Settings::_optionsPanel));
+QM_COMPONENT_TYPE(Settings, eng::ExecutionOrder::Settings,
+                  f("_optionsPanel", &Settings::_optionsPanel));
 
 }  // namespace Quillmoor

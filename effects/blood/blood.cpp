@@ -11,7 +11,7 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(Blood, 0, f("_splats", &Blood::_splats);
+QM_COMPONENT_TYPE(Blood, eng::ExecutionOrder::Default, f("_splats", &Blood::_splats);
                   f("_particleSystem", &Blood::_particleSystem); f("_bodyPart", &Blood::_bodyPart));
 
 void Blood::onCreated() {

@@ -6,7 +6,7 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(DestroyWhenParticlesDone, 0,
+QM_COMPONENT_TYPE(DestroyWhenParticlesDone, eng::ExecutionOrder::Default,
                   f("_particleSystems", &DestroyWhenParticlesDone::_particleSystems));
 
 void DestroyWhenParticlesDone::onCreated() {

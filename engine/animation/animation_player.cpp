@@ -9,7 +9,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(AnimationPlayer, kAnimationExecutionOrder,
+QM_COMPONENT_TYPE(AnimationPlayer, ExecutionOrder::Animation,
                   f.property("clips", &AnimationPlayer::clipPaths, &AnimationPlayer::setClipPaths),
                   f.property("clip", &AnimationPlayer::defaultClipField,
                              &AnimationPlayer::setDefaultClipField)(

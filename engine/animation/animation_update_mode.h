@@ -11,9 +11,4 @@ inline float animationDeltaTime(AnimationUpdateMode mode) {
                                                      : Time::deltaTime();
 }
 
-// Players pose their objects after the frame's updates and before other
-// after-frame steps; inverse kinematics then bends limbs toward their targets.
-inline constexpr int kAnimationExecutionOrder = -200;
-inline constexpr int kInverseKinematicsExecutionOrder = -190;
-
 }  // namespace eng

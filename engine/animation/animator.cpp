@@ -9,7 +9,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(Animator, kAnimationExecutionOrder,
+QM_COMPONENT_TYPE(Animator, ExecutionOrder::Animation,
                   f.property("controller", &Animator::controllerField,
                              &Animator::setControllerPath)("updateMode",
                                                            &Animator::updateMode)("speed",

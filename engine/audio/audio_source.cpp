@@ -86,7 +86,7 @@ void AudioSource::onDisabled() {
 }
 
 QM_COMPONENT_TYPE(
-    AudioSource, 0,
+    AudioSource, ExecutionOrder::Default,
     f("clip", &AudioSource::clip)("output", &AudioSource::output)("volume", &AudioSource::volume)(
         "pitch", &AudioSource::pitch)("loop", &AudioSource::loop)("playOnAwake",
                                                                   &AudioSource::playOnAwake)(

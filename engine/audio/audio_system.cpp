@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/scene/scene.h"
 #include "engine/time/time.h"
 
 namespace eng {
@@ -28,6 +29,7 @@ Vec2 AudioSystem::listenerPosition() {
 }
 
 void AudioSystem::add(AudioSource& source) {
+    source.scene().addSystem(this);
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end())
         sources_.push_back(&source);
 }

@@ -9,9 +9,10 @@ namespace eng {
 
 class AudioSource;
 
-// Keeps the playing voices in step with their sources after each frame and
-// drives the silent device by the frame's real time. One instance serves
-// whichever scene is running; the scene's owner adds it with addSystem.
+// Keeps the playing voices in step with their sources at the end of each
+// frame, after its drawing, and drives the silent device by the frame's real
+// time. One instance serves every scene: it joins a scene's frame with the
+// first source enabled there.
 class AudioSystem final : public SceneSystem {
   public:
     static AudioSystem& instance();
@@ -27,6 +28,7 @@ class AudioSystem final : public SceneSystem {
     void endOfFrame() override;
 
   private:
+    AudioSystem() : SceneSystem(FramePhase::Audio) {}
     std::vector<AudioSource*> sources_;  // enabled sources; they leave when disabled
 };
 

@@ -33,7 +33,7 @@ struct FieldCodec<ShakePreset> {
     }
 };
 
-QM_COMPONENT_TYPE(CameraRig, 0, f("offset", &CameraRig::offset);
+QM_COMPONENT_TYPE(CameraRig, ExecutionOrder::Default, f("offset", &CameraRig::offset);
                   f("followSmoothness", &CameraRig::followSmoothness);
                   f("shakePresets", &CameraRig::shakePresets));
 

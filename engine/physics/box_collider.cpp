@@ -5,7 +5,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(BoxCollider, 0, f.base<Collider>(),
+QM_COMPONENT_TYPE(BoxCollider, ExecutionOrder::Default, f.base<Collider>(),
                   f.property("size", &BoxCollider::size, &BoxCollider::setSize),
                   f.property("edgeRadius", &BoxCollider::edgeRadius, &BoxCollider::setEdgeRadius));
 

@@ -7,7 +7,7 @@ QM_ENUM_NAMES(eng::CapsuleDirection, "Vertical", "Horizontal");
 
 namespace eng {
 
-QM_COMPONENT_TYPE(CapsuleCollider, 0, f.base<Collider>(),
+QM_COMPONENT_TYPE(CapsuleCollider, ExecutionOrder::Default, f.base<Collider>(),
                   f.property("size", &CapsuleCollider::size, &CapsuleCollider::setSize),
                   f.property("direction", &CapsuleCollider::direction,
                              &CapsuleCollider::setDirection));

@@ -5,7 +5,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(CircleCollider, 0, f.base<Collider>(),
+QM_COMPONENT_TYPE(CircleCollider, ExecutionOrder::Default, f.base<Collider>(),
                   f.property("radius", &CircleCollider::radius, &CircleCollider::setRadius));
 
 void CircleCollider::setRadius(float radius) {

@@ -15,7 +15,8 @@ namespace eng {
 using detail::fromB2;
 using detail::toB2;
 
-QM_COMPONENT_TYPE(Collider, 0, f.property("offset", &Collider::offset, &Collider::setOffset),
+QM_COMPONENT_TYPE(Collider, ExecutionOrder::Default,
+                  f.property("offset", &Collider::offset, &Collider::setOffset),
                   f.property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger),
                   f.property("density", &Collider::density, &Collider::setDensity),
                   f.property("friction", &Collider::friction, &Collider::setFriction),

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(DistanceJoint, 0, f.base<AnchoredJoint>(),
+QM_COMPONENT_TYPE(DistanceJoint, ExecutionOrder::Default, f.base<AnchoredJoint>(),
                   f.property("distance", &DistanceJoint::distance, &DistanceJoint::setDistance),
                   f.property("autoConfigureDistance", &DistanceJoint::autoConfigureDistance,
                              &DistanceJoint::setAutoConfigureDistance),

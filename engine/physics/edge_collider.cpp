@@ -5,7 +5,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(EdgeCollider, 0, f.base<Collider>(),
+QM_COMPONENT_TYPE(EdgeCollider, ExecutionOrder::Default, f.base<Collider>(),
                   f.property("points", &EdgeCollider::points, &EdgeCollider::setPoints));
 
 void EdgeCollider::setPoints(const std::vector<Vec2>& points) {

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(FixedJoint, 0, f.base<AnchoredJoint>(),
+QM_COMPONENT_TYPE(FixedJoint, ExecutionOrder::Default, f.base<AnchoredJoint>(),
                   f.property("frequency", &FixedJoint::frequency, &FixedJoint::setFrequency),
                   f.property("dampingRatio", &FixedJoint::dampingRatio,
                              &FixedJoint::setDampingRatio));

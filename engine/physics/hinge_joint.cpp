@@ -7,7 +7,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(HingeJoint, 0, f.base<AnchoredJoint>(),
+QM_COMPONENT_TYPE(HingeJoint, ExecutionOrder::Default, f.base<AnchoredJoint>(),
                   f.property("useLimits", &HingeJoint::useLimits, &HingeJoint::setUseLimits),
                   f.property("lowerAngle", &HingeJoint::lowerAngle, &HingeJoint::setLowerAngle),
                   f.property("upperAngle", &HingeJoint::upperAngle, &HingeJoint::setUpperAngle),

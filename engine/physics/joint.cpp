@@ -11,14 +11,14 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(Joint, 0,
+QM_COMPONENT_TYPE(Joint, ExecutionOrder::Default,
                   f.property("connectedBody", &Joint::connectedBody, &Joint::setConnectedBody),
                   f.property("enableCollision", &Joint::enableCollision,
                              &Joint::setEnableCollision),
                   f.property("breakForce", &Joint::breakForce, &Joint::setBreakForce),
                   f.property("breakTorque", &Joint::breakTorque, &Joint::setBreakTorque));
 
-QM_COMPONENT_TYPE(AnchoredJoint, 0, f.base<Joint>(),
+QM_COMPONENT_TYPE(AnchoredJoint, ExecutionOrder::Default, f.base<Joint>(),
                   f.property("anchor", &AnchoredJoint::anchor, &AnchoredJoint::setAnchor),
                   f.property("connectedAnchor", &AnchoredJoint::connectedAnchor,
                              &AnchoredJoint::setConnectedAnchor),

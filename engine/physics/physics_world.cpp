@@ -18,7 +18,7 @@ std::vector<PhysicsWorld*>& worlds() {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : impl_(std::make_unique<detail::WorldImpl>(*this, scene)) {}
+    : SceneSystem(FramePhase::Physics), impl_(std::make_unique<detail::WorldImpl>(*this, scene)) {}
 
 PhysicsWorld::~PhysicsWorld() {
     std::erase(worlds(), this);

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(PolygonCollider, 0, f.base<Collider>(),
+QM_COMPONENT_TYPE(PolygonCollider, ExecutionOrder::Default, f.base<Collider>(),
                   f.property("paths", &PolygonCollider::paths, &PolygonCollider::setPaths));
 
 void PolygonCollider::setPaths(const std::vector<Path>& paths) {

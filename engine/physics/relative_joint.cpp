@@ -8,7 +8,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(RelativeJoint, 0, f.base<Joint>(),
+QM_COMPONENT_TYPE(RelativeJoint, ExecutionOrder::Default, f.base<Joint>(),
                   f.property("linearOffset", &RelativeJoint::linearOffset,
                              &RelativeJoint::setLinearOffset),
                   f.property("angularOffset", &RelativeJoint::angularOffset,

@@ -19,7 +19,8 @@ using detail::fromB2;
 using detail::toB2;
 
 QM_COMPONENT_TYPE(
-    RigidBody, 0, f.property("bodyType", &RigidBody::bodyType, &RigidBody::setBodyType),
+    RigidBody, ExecutionOrder::Default,
+    f.property("bodyType", &RigidBody::bodyType, &RigidBody::setBodyType),
     f.property("simulated", &RigidBody::simulated, &RigidBody::setSimulated),
     f.property("useAutoMass", &RigidBody::useAutoMass, &RigidBody::setUseAutoMass),
     f.property("mass", &RigidBody::mass, &RigidBody::setMass),

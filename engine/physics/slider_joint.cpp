@@ -7,7 +7,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(SliderJoint, 0, f.base<AnchoredJoint>(),
+QM_COMPONENT_TYPE(SliderJoint, ExecutionOrder::Default, f.base<AnchoredJoint>(),
                   f.property("angle", &SliderJoint::angle, &SliderJoint::setAngle),
                   f.property("autoConfigureAngle", &SliderJoint::autoConfigureAngle,
                              &SliderJoint::setAutoConfigureAngle),

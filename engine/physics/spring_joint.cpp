@@ -7,7 +7,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(SpringJoint, 0, f.base<AnchoredJoint>(),
+QM_COMPONENT_TYPE(SpringJoint, ExecutionOrder::Default, f.base<AnchoredJoint>(),
                   f.property("distance", &SpringJoint::distance, &SpringJoint::setDistance),
                   f.property("autoConfigureDistance", &SpringJoint::autoConfigureDistance,
                              &SpringJoint::setAutoConfigureDistance),

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(TargetJoint, 0, f.base<Joint>(),
+QM_COMPONENT_TYPE(TargetJoint, ExecutionOrder::Default, f.base<Joint>(),
                   f.property("anchor", &TargetJoint::anchor, &TargetJoint::setAnchor),
                   f.property("target", &TargetJoint::target, &TargetJoint::setTarget),
                   f.property("autoConfigureTarget", &TargetJoint::autoConfigureTarget,

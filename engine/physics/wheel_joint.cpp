@@ -7,7 +7,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(WheelJoint, 0, f.base<AnchoredJoint>(),
+QM_COMPONENT_TYPE(WheelJoint, ExecutionOrder::Default, f.base<AnchoredJoint>(),
                   f.property("suspensionFrequency", &WheelJoint::suspensionFrequency,
                              &WheelJoint::setSuspensionFrequency),
                   f.property("suspensionDampingRatio", &WheelJoint::suspensionDampingRatio,

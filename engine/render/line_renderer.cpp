@@ -7,16 +7,14 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(LineRenderer, 0, f.base<Renderer>(); f("points", &LineRenderer::points);
-                  f("useWorldSpace", &LineRenderer::useWorldSpace); f("loop", &LineRenderer::loop);
-                  f("startWidth", &LineRenderer::startWidth);
-                  f("endWidth", &LineRenderer::endWidth);
-                  f("widthMultiplier", &LineRenderer::widthMultiplier);
-                  f("startColor", &LineRenderer::startColor);
-                  f("endColor", &LineRenderer::endColor);
-                  f("textureMode", &LineRenderer::textureMode);
-                  f("tileLength", &LineRenderer::tileLength);
-                  f.property("texture", &LineRenderer::texturePath, &LineRenderer::setTexturePath));
+QM_COMPONENT_TYPE(
+    LineRenderer, ExecutionOrder::Default, f.base<Renderer>(); f("points", &LineRenderer::points);
+    f("useWorldSpace", &LineRenderer::useWorldSpace); f("loop", &LineRenderer::loop);
+    f("startWidth", &LineRenderer::startWidth); f("endWidth", &LineRenderer::endWidth);
+    f("widthMultiplier", &LineRenderer::widthMultiplier);
+    f("startColor", &LineRenderer::startColor); f("endColor", &LineRenderer::endColor);
+    f("textureMode", &LineRenderer::textureMode); f("tileLength", &LineRenderer::tileLength);
+    f.property("texture", &LineRenderer::texturePath, &LineRenderer::setTexturePath));
 
 void LineRenderer::setTexturePath(std::string path) {
     texture_ = path.empty() ? nullptr : Sprites::get(path);

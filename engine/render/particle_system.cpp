@@ -52,8 +52,9 @@ struct FieldCodec<ParticleBurst> {
 };
 
 QM_COMPONENT_TYPE(
-    ParticleSystem, 0, f.base<Renderer>(); f("duration", &ParticleSystem::duration);
-    f("looping", &ParticleSystem::looping); f("playOnAwake", &ParticleSystem::playOnAwake);
+    ParticleSystem, ExecutionOrder::Default, f.base<Renderer>();
+    f("duration", &ParticleSystem::duration); f("looping", &ParticleSystem::looping);
+    f("playOnAwake", &ParticleSystem::playOnAwake);
     f("startLifetime", &ParticleSystem::startLifetime);
     f("startSpeed", &ParticleSystem::startSpeed); f("startSize", &ParticleSystem::startSize);
     f("startRotation", &ParticleSystem::startRotation);

@@ -42,6 +42,12 @@ class RenderSystem : public SceneSystem {
 
     // Draws every camera now.
     void renderFrame();
+    // Whether the screen was drawn in the frame that is running, so there is
+    // a picture of this frame to draw over.
+    bool drewScreenThisFrame() const;
+    // Binds the screen as last drawn, with a viewport over all of it, so more
+    // can be drawn on top (the interface).
+    void bindScreenToDrawOver();
     // Draws one camera now into its target.
     void renderCamera(Camera& camera);
     // The screen as last drawn; rows bottom first.
@@ -59,6 +65,7 @@ class RenderSystem : public SceneSystem {
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
     bool drawEveryFrame_ = true;
+    long screenFrame_ = -1;  // the frame count the screen was last drawn in
 };
 
 }  // namespace eng

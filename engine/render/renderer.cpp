@@ -7,7 +7,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(Renderer, 0,
+QM_COMPONENT_TYPE(Renderer, ExecutionOrder::Default,
                   f.property("sortingLayerName", &Renderer::sortingLayerName,
                              &Renderer::setSortingLayerName);
                   f.property("sortingOrder", &Renderer::sortingOrder, &Renderer::setSortingOrder);

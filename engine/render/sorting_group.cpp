@@ -9,7 +9,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(SortingGroup, 0,
+QM_COMPONENT_TYPE(SortingGroup, ExecutionOrder::Default,
                   f.property("sortingLayerName", &SortingGroup::sortingLayerName,
                              &SortingGroup::setSortingLayerName);
                   f.property("sortingOrder", &SortingGroup::sortingOrder,

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(SpriteRenderer, 0, f.base<Renderer>();
+QM_COMPONENT_TYPE(SpriteRenderer, ExecutionOrder::Default, f.base<Renderer>();
                   f.property("sprite", &SpriteRenderer::spritePath, &SpriteRenderer::setSpritePath);
                   f("color", &SpriteRenderer::color); f("flipX", &SpriteRenderer::flipX);
                   f("flipY", &SpriteRenderer::flipY));

@@ -9,7 +9,7 @@
 namespace eng {
 
 QM_COMPONENT_TYPE(
-    TrailRenderer, 0, f.base<Renderer>(); f("time", &TrailRenderer::time);
+    TrailRenderer, ExecutionOrder::Default, f.base<Renderer>(); f("time", &TrailRenderer::time);
     f("startWidth", &TrailRenderer::startWidth); f("endWidth", &TrailRenderer::endWidth);
     f("widthMultiplier", &TrailRenderer::widthMultiplier);
     f("startColor", &TrailRenderer::startColor); f("endColor", &TrailRenderer::endColor);

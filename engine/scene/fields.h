@@ -11,6 +11,7 @@
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_type.h"
+#include "engine/scene/execution_order.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/template_ref.h"
 
@@ -268,7 +269,7 @@ ComponentType makeComponentType(const char* name, int order, Declare declare) {
 
 // Defines the type of a component class: its registered name, execution
 // order (lower runs first) and fields, e.g.
-//   QM_COMPONENT_TYPE(Stickman, 0, f("IsDead", &Stickman::IsDead));
+//   QM_COMPONENT_TYPE(Stickman, eng::ExecutionOrder::Default, f("IsDead", &Stickman::IsDead));
 #define QM_COMPONENT_TYPE(Type, Order, ...)                                              \
     const ::eng::ComponentType& Type::staticType() {                                     \
         static const ::eng::ComponentType t =                                            \

@@ -19,6 +19,13 @@ Scene::~Scene() {
     if (current_ == this) current_ = nullptr;
 }
 
+void Scene::addSystem(SceneSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    auto after = std::find_if(systems_.begin(), systems_.end(),
+                              [&](SceneSystem* s) { return s->phase() > system->phase(); });
+    systems_.insert(after, system);
+}
+
 void Scene::adoptSystem(std::unique_ptr<SceneSystem> system) {
     addSystem(system.get());
     ownedSystems_.push_back(std::move(system));
@@ -125,7 +132,7 @@ void Scene::parentChanged(GameObject& obj) {
     Transform* parent = obj.transform().parent();
     if (!parent && !obj.destroyRequested_) roots_.push_back(&obj);
     activeChanged(obj);
-    for (SceneSystem* s : systems_) s->objectReparented(obj);
+    eachSystem([&](SceneSystem& s) { s.objectReparented(obj); });
 }
 
 // --- destruction -----------------------------------------------------------
@@ -223,7 +230,7 @@ void Scene::processDestroys() {
 }
 
 void Scene::clear() {
-    for (SceneSystem* s : systems_) s->sceneClearing();
+    eachSystem([](SceneSystem& s) { s.sceneClearing(); });
     while (!roots_.empty()) tearDown(*roots_.back());
     objects_.clear();
     destroyQueue_.clear();
@@ -314,7 +321,7 @@ void Scene::runPhysicsStep(float dt) {
     Time::setInPhysicsStep(true);
     mergePending();
     runUpdates(&Component::onPhysicsStep, physicsSteppers_);
-    for (SceneSystem* s : systems_) s->physicsStep(dt);
+    eachSystem([&](SceneSystem& s) { s.physicsStep(dt); });
     RoutineScheduler::countPhysicsStep();
     routines_.resumePhysicsPhase();
     Time::setInPhysicsStep(false);
@@ -339,7 +346,7 @@ void Scene::frame(float realSeconds) {
     if (physicsAccumulator_ > step) physicsAccumulator_ = step;
     if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
     float alpha = static_cast<float>(physicsAccumulator_ / step);
-    for (SceneSystem* s : systems_) s->afterPhysicsSteps(alpha);
+    eachSystem([&](SceneSystem& s) { s.afterPhysicsSteps(alpha); });
 
     mergePending();
     runUpdates(&Component::onUpdate, updaters_);
@@ -347,7 +354,7 @@ void Scene::frame(float realSeconds) {
     mergePending();
     runUpdates(&Component::onLateUpdate, lateUpdaters_);
     processDestroys();
-    for (SceneSystem* s : systems_) s->endOfFrame();
+    eachSystem([](SceneSystem& s) { s.endOfFrame(); });
 }
 
 }  // namespace eng

@@ -42,7 +42,9 @@ class Scene {
     void frame(float realSeconds);
     RoutineScheduler& routines() { return routines_; }
 
-    void addSystem(SceneSystem* system) { systems_.push_back(system); }
+    // Puts the system in the frame at its phase, after those of the same phase
+    // already there; a system that is in already stays where it is.
+    void addSystem(SceneSystem* system);
     void removeSystem(SceneSystem* system) { std::erase(systems_, system); }
     // A system the scene owns: it outlives the scene's objects, which may still
     // call it while they are destroyed.
@@ -62,6 +64,13 @@ class Scene {
     static void safeCall(Component& c, const char* what, Fn&& fn);
 
   private:
+    // A system may join while the others run (the first sound of a frame
+    // joins the audio): they run from a copy.
+    template <class Fn>
+    void eachSystem(Fn&& fn) {
+        auto systems = systems_;
+        for (SceneSystem* s : systems) fn(*s);
+    }
     void setLive(Component& c, bool live);
     void refreshActive(GameObject& object, bool parentActive);
     void runFirstFrames();
@@ -86,7 +95,7 @@ class Scene {
     // By reference: a component asked for twice, or gone with its object, is skipped.
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<std::pair<Ref<GameObject>, double>> timedDestroys_;
-    std::vector<SceneSystem*> systems_;
+    std::vector<SceneSystem*> systems_;  // in phase order
     std::vector<std::unique_ptr<SceneSystem>> ownedSystems_;
     RoutineScheduler routines_;
     double physicsAccumulator_ = 0;

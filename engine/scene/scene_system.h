@@ -4,10 +4,20 @@ namespace eng {
 
 class GameObject;
 
-// An engine service that the frame loop drives (physics, rendering, audio).
+// Where an engine system runs in the frame. The world is simulated, then
+// drawn, the interface is drawn over it, and the frame's sound is mixed last,
+// for what the frame ended up showing.
+enum class FramePhase { Physics, Render, Overlay, Audio };
+
+// An engine service that the frame loop drives (physics, rendering, the
+// interface's drawing, audio). Its phase is fixed: the scene runs its systems
+// in phase order, whatever order they joined in.
 class SceneSystem {
   public:
+    explicit SceneSystem(FramePhase phase) : phase_(phase) {}
     virtual ~SceneSystem() = default;
+    FramePhase phase() const { return phase_; }
+
     // One fixed step: simulate and deliver the step's events.
     virtual void physicsStep(float dt) {}
     // After the frame's physics steps; alpha is the leftover fraction of a step.
@@ -18,6 +28,9 @@ class SceneSystem {
     virtual void sceneClearing() {}
     // An object got a new parent (its subtree moved with it).
     virtual void objectReparented(GameObject& object) {}
+
+  private:
+    FramePhase phase_;
 };
 
 }  // namespace eng

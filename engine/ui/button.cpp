@@ -15,7 +15,7 @@ void Button::onUpdate() {
     Actions::invoke(heldCalls, {});
 }
 
-QM_COMPONENT_TYPE(Button, 0, f("interactable", &Button::interactable);
+QM_COMPONENT_TYPE(Button, ExecutionOrder::Default, f("interactable", &Button::interactable);
                   f("onClick", &Button::clickCalls); f("whileHeld", &Button::heldCalls));
 
 }  // namespace eng::ui

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/fields.h"
+#include "engine/ui/frame_layout.h"
 #include "engine/ui/screen.h"
 
 QM_ENUM_NAMES(eng::ui::CanvasSpace, "Screen", "World");
@@ -49,13 +50,16 @@ std::vector<Canvas*> Canvas::inDrawOrder() {
 void Canvas::onEnabled() {
     enabledSequence_ = gNextSequence++;
     enabledCanvases().push_back(this);
+    FrameLayout::forget();
 }
 
 void Canvas::onDisabled() {
     std::erase(enabledCanvases(), this);
+    // The kept layout points into this canvas's objects.
+    FrameLayout::forget();
 }
 
-QM_COMPONENT_TYPE(Canvas, 0, f("space", &Canvas::space);
+QM_COMPONENT_TYPE(Canvas, ExecutionOrder::Default, f("space", &Canvas::space);
                   f("referenceResolution", &Canvas::referenceResolution);
                   f("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
                   f("sortingOrder", &Canvas::sortingOrder); f("size", &Canvas::size);

@@ -11,7 +11,7 @@ void ColourPicker::setColor(Color c) {
     Actions::invoke(changeCalls, {});
 }
 
-QM_COMPONENT_TYPE(ColourPicker, 0, f("showAlpha", &ColourPicker::showAlpha);
+QM_COMPONENT_TYPE(ColourPicker, ExecutionOrder::Default, f("showAlpha", &ColourPicker::showAlpha);
                   f.property("color", &ColourPicker::color, &ColourPicker::setColorWithoutNotify);
                   f("onValueChanged", &ColourPicker::changeCalls));
 

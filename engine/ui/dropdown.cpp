@@ -56,7 +56,7 @@ void Dropdown::onDisabled() {
     expanded_ = false;
 }
 
-QM_COMPONENT_TYPE(Dropdown, 0, f("interactable", &Dropdown::interactable);
+QM_COMPONENT_TYPE(Dropdown, ExecutionOrder::Default, f("interactable", &Dropdown::interactable);
                   f("options", &Dropdown::options);
                   f.property("value", &Dropdown::value, &Dropdown::setValueWithoutNotify);
                   f("fontSize", &Dropdown::fontSize); f("boxColor", &Dropdown::boxColor);

@@ -3,13 +3,13 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/frame_layout.h"
 #include "engine/ui/input_pointers.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/ui_frame.h"
 #include "engine/ui/ui_signals.h"
-#include "engine/ui/ui_system.h"
 #include "engine/window/input.h"
 
 namespace eng::ui {
@@ -78,17 +78,14 @@ void EventSystem::onUpdate() {
     process(pointersOf(InputState::instance()));
 }
 
-void EventSystem::onLateUpdate() {
-    UiSystem::keepLast(scene());
-}
-
 bool EventSystem::isPointerOverUI(int pointerId) const {
     auto it = tracks_.find(pointerId);
     return it != tracks_.end() && it->second.over;
 }
 
 void EventSystem::process(const std::vector<PointerSample>& pointers) {
-    UiFrame frame = UiFrame::build();
+    std::shared_ptr<const UiFrame> layout = FrameLayout::forEvents();
+    const UiFrame& frame = *layout;
     std::vector<int> seen;
     for (const PointerSample& s : pointers) {
         seen.push_back(s.id);
@@ -224,6 +221,6 @@ bool EventSystem::click(GameObject& widget) {
     return true;
 }
 
-QM_COMPONENT_TYPE(EventSystem, -3000, );
+QM_COMPONENT_TYPE(EventSystem, ExecutionOrder::InterfaceEvents, );
 
 }  // namespace eng::ui

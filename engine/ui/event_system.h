@@ -26,8 +26,8 @@ struct PointerSample {
 // state of the same frame. A press goes to the nearest pointer handler at or above the
 // frontmost target under the pointer; moving beyond a few pixels hands it to
 // the nearest drag handler that takes the direction (a slider sideways, a
-// scroll view up and down), which cancels the click. One instance per scene;
-// it also keeps the interface's drawing after the renderer's (UiSystem).
+// scroll view up and down), which cancels the click. One instance per scene.
+// Pointers go through the layout the last picture showed (FrameLayout).
 class EventSystem : public Component {
     QM_COMPONENT(EventSystem)
   public:
@@ -51,7 +51,6 @@ class EventSystem : public Component {
 
     void onCreated() override;
     void onUpdate() override;
-    void onLateUpdate() override;
     void onDestroyed() override;
 
   private:

@@ -17,7 +17,8 @@ GroupEffect groupEffectAt(const GameObject& object) {
     return e;
 }
 
-QM_COMPONENT_TYPE(Group, 0, f("alpha", &Group::alpha); f("interactable", &Group::interactable);
+QM_COMPONENT_TYPE(Group, ExecutionOrder::Default, f("alpha", &Group::alpha);
+                  f("interactable", &Group::interactable);
                   f("blocksPointer", &Group::blocksPointer));
 
 }  // namespace eng::ui

@@ -36,7 +36,8 @@ Material& Image::material() {
     return *material_;
 }
 
-QM_COMPONENT_TYPE(Image, 0, f.property("sprite", &Image::spritePath, &Image::setSpritePath);
+QM_COMPONENT_TYPE(Image, ExecutionOrder::Default,
+                  f.property("sprite", &Image::spritePath, &Image::setSpritePath);
                   f.property("material", &Image::materialPath, &Image::setMaterialPath);
                   f("color", &Image::color); f("preserveAspect", &Image::preserveAspect);
                   f("cornerRadius", &Image::cornerRadius);

@@ -68,7 +68,7 @@ std::vector<std::pair<GameObject*, ScreenRect>> LayoutGroup::placeChildren(const
 }
 
 QM_COMPONENT_TYPE(
-    LayoutGroup, 0, f("direction", &LayoutGroup::direction);
+    LayoutGroup, ExecutionOrder::Default, f("direction", &LayoutGroup::direction);
     f("paddingLeft", &LayoutGroup::paddingLeft); f("paddingRight", &LayoutGroup::paddingRight);
     f("paddingTop", &LayoutGroup::paddingTop); f("paddingBottom", &LayoutGroup::paddingBottom);
     f("spacing", &LayoutGroup::spacing); f("stretchChildren", &LayoutGroup::stretchChildren);

@@ -20,6 +20,6 @@ void LocalizedText::onDisabled() {
     Localization::languageChanged().remove(this);
 }
 
-QM_COMPONENT_TYPE(LocalizedText, 10, f("key", &LocalizedText::key));
+QM_COMPONENT_TYPE(LocalizedText, ExecutionOrder::Default, f("key", &LocalizedText::key));
 
 }  // namespace eng::ui

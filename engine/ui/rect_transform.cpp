@@ -14,7 +14,7 @@ ScreenRect RectTransform::place(const ScreenRect& parent, float scale) const {
             extent.y};
 }
 
-QM_COMPONENT_TYPE(RectTransform, 0, f("anchorMin", &RectTransform::anchorMin);
+QM_COMPONENT_TYPE(RectTransform, ExecutionOrder::Default, f("anchorMin", &RectTransform::anchorMin);
                   f("anchorMax", &RectTransform::anchorMax); f("pivot", &RectTransform::pivot);
                   f("position", &RectTransform::position); f("size", &RectTransform::size));
 

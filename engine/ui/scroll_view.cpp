@@ -23,7 +23,7 @@ bool ScrollView::acceptsDrag(Vec2 delta) const {
     return std::fabs(delta.y) > std::fabs(delta.x);
 }
 
-QM_COMPONENT_TYPE(ScrollView, 0, f("content", &ScrollView::content);
+QM_COMPONENT_TYPE(ScrollView, ExecutionOrder::Default, f("content", &ScrollView::content);
                   f.property("verticalPosition", &ScrollView::verticalPosition,
                              &ScrollView::setVerticalPosition);
                   f("wheelStep", &ScrollView::wheelStep);

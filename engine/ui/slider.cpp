@@ -55,7 +55,7 @@ void Slider::clicked(const PointerEvent& e) {
     release();
 }
 
-QM_COMPONENT_TYPE(Slider, 0, f("interactable", &Slider::interactable);
+QM_COMPONENT_TYPE(Slider, ExecutionOrder::Default, f("interactable", &Slider::interactable);
                   f("minValue", &Slider::minValue); f("maxValue", &Slider::maxValue);
                   f("wholeNumbers", &Slider::wholeNumbers);
                   f.property("value", &Slider::value, &Slider::setValueWithoutNotify);

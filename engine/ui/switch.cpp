@@ -24,7 +24,7 @@ void Switch::showGraphic() {
     if (GameObject* g = graphic.get()) g->setActive(on_);
 }
 
-QM_COMPONENT_TYPE(Switch, 0, f("interactable", &Switch::interactable);
+QM_COMPONENT_TYPE(Switch, ExecutionOrder::Default, f("interactable", &Switch::interactable);
                   f.property("isOn", &Switch::isOn, &Switch::setIsOnWithoutNotify);
                   f("look", &Switch::look); f("graphic", &Switch::graphic);
                   f("onColor", &Switch::onColor); f("offColor", &Switch::offColor);

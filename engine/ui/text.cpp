@@ -8,9 +8,9 @@ QM_ENUM_NAMES(eng::ui::FontStyle, "Normal", "Bold");
 
 namespace eng::ui {
 
-QM_COMPONENT_TYPE(Text, 0, f("text", &Text::text); f("fontSize", &Text::fontSize);
-                  f("color", &Text::color); f("alignment", &Text::alignment);
-                  f("style", &Text::style); f("wrap", &Text::wrap);
-                  f("raycastTarget", &Text::raycastTarget));
+QM_COMPONENT_TYPE(Text, ExecutionOrder::Default, f("text", &Text::text);
+                  f("fontSize", &Text::fontSize); f("color", &Text::color);
+                  f("alignment", &Text::alignment); f("style", &Text::style);
+                  f("wrap", &Text::wrap); f("raycastTarget", &Text::raycastTarget));
 
 }  // namespace eng::ui

@@ -45,7 +45,7 @@ void TextField::onDisabled() {
     endEdit();
 }
 
-QM_COMPONENT_TYPE(TextField, 0, f("interactable", &TextField::interactable);
+QM_COMPONENT_TYPE(TextField, ExecutionOrder::Default, f("interactable", &TextField::interactable);
                   f.property("text", &TextField::text, &TextField::setTextWithoutNotify);
                   f("placeholder", &TextField::placeholder);
                   f("characterLimit", &TextField::characterLimit);

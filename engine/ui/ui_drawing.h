@@ -3,6 +3,8 @@
 
 namespace eng::ui {
 
+class UiFrame;
+
 // Draws the interface through ImGui, and runs the ImGui widgets that pay their
 // way (editing a text field, colour pickers). Made and used with an OpenGL
 // 3.3 context current; in a window it also takes SDL's clipboard and mouse
@@ -15,9 +17,9 @@ class UiDrawing {
     UiDrawing(const UiDrawing&) = delete;
     UiDrawing& operator=(const UiDrawing&) = delete;
 
-    // Lays out every canvas for the screen and draws it into the bound
-    // framebuffer, over what is there.
-    void draw();
+    // Draws the laid-out interface into the bound framebuffer, over what is
+    // there, and runs its ImGui widgets.
+    void draw(const UiFrame& layout);
     // Whether the context it was made in is the current one.
     bool current() const;
 

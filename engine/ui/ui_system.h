@@ -4,28 +4,31 @@
 #include "engine/scene/scene_system.h"
 
 namespace eng {
-class Scene;
+class RenderSystem;
 }
 
 namespace eng::ui {
 
 class UiDrawing;
 
-// Draws the interface over the renderer's picture at the end of every frame
-// of a window. It must come after the renderer among the scene's systems; the
-// event system keeps it last (see keepLast). Headless runs draw the interface
-// only into their screenshots (drawInterfaceOver).
-class UiSystem : public SceneSystem {
+// Draws the interface over the renderer's picture in the overlay phase of
+// every frame the renderer drew, from the frame's one layout (FrameLayout).
+// It lives with its renderer and the renderer's context (see ScreenDrawing);
+// headless runs draw the interface only into their screenshots
+// (drawInterfaceOver).
+class UiSystem final : public SceneSystem {
   public:
-    static UiSystem& instance();
+    explicit UiSystem(RenderSystem& renderer);
+    // With the renderer's context still current.
     ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
 
-    // Makes the system the scene's last, whatever was attached since.
-    static void keepLast(Scene& scene);
     void endOfFrame() override;
 
   private:
-    std::unique_ptr<UiDrawing> drawing_;
+    RenderSystem& renderer_;
+    std::unique_ptr<UiDrawing> drawing_;  // made on the first frame drawn
 };
 
 }  // namespace eng::ui

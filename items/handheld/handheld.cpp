@@ -14,7 +14,7 @@
 namespace Quillmoor {
 
 QM_COMPONENT_TYPE(
-    Handheld, 0,
+    Handheld, eng::ExecutionOrder::Default,
     f("A", &Handheld::A)("B", &Handheld::B)("Hand", &Handheld::Hand)(
         "RigidBody", &Handheld::RigidBody)("TargetJointPoint", &Handheld::TargetJointPoint)(
         "TriggerHandPoint", &Handheld::TriggerHandPoint)("SecondaryHandPoint",

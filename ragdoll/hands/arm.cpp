@@ -20,7 +20,7 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(Arm, 0,
+QM_COMPONENT_TYPE(Arm, eng::ExecutionOrder::Default,
                   f("BodyPart", &Arm::BodyPart)("ShoulderPoint", &Arm::ShoulderPoint)(
                       "IsBackArm", &Arm::IsBackArm)("IsAiming", &Arm::IsAiming)("Hand", &Arm::Hand)(
                       "OtherArm", &Arm::OtherArm)("HasStartedThrowing", &Arm::HasStartedThrowing)(
@@ -84,7 +84,7 @@ bool Arm::bothHandsHoldTheItem() const {
 
 bool Arm::mayAct() const {
     if (Input::IsInputOverUI) return false;
-    if (GrabberView::GrabbedObject && GrabberView::GrabbedObject()) return false;
+    if (GrabberView::Holds()) return false;
     Quillmoor::Hand* h = Hand.get();
     if (!h || !h->BodyPart || h->BodyPart->DisconnectedFromHead) return false;
     if (!Settings::StickmansActSimultaneously.on() &&

@@ -20,7 +20,7 @@
 namespace Quillmoor {
 
 QM_COMPONENT_TYPE(
-    Hand, 0,
+    Hand, eng::ExecutionOrder::Default,
     f("HandheldTargetJoint",
       &Hand::HandheldTargetJoint)("HandJoint", &Hand::HandJoint)("BodyPart", &Hand::BodyPart)(
         "Handheld", &Hand::Handheld)("Arm", &Hand::Arm)("Stickman", &Hand::Stickman)(

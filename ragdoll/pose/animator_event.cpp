@@ -12,7 +12,7 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(AnimatorEvent, 0, );
+QM_COMPONENT_TYPE(AnimatorEvent, eng::ExecutionOrder::Default, );
 
 [[maybe_unused]] static const bool registered =
     eng::AnimationEventReceivers::add<AnimatorEvent>("PushX", &AnimatorEvent::PushX) &&

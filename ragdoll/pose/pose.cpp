@@ -6,7 +6,7 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(Pose, 0,
+QM_COMPONENT_TYPE(Pose, eng::ExecutionOrder::Default,
                   f("Stickman", &Pose::Stickman)("_color", &Pose::_color)("_spriteRenderers",
                                                                           &Pose::_spriteRenderers));
 

@@ -12,9 +12,8 @@
 
 namespace Quillmoor {
 
-// After the body parts' own physics steps, so an aligning foot has the last word.
 QM_COMPONENT_TYPE(
-    RotateToSurface, 10,
+    RotateToSurface, eng::ExecutionOrder::SurfaceAlignment,
     f("_maxAngle", &RotateToSurface::_maxAngle)("_rayDistance", &RotateToSurface::_rayDistance)(
         "IsHand", &RotateToSurface::IsHand)("IsTouchingOtherHuman",
                                             &RotateToSurface::IsTouchingOtherHuman)(

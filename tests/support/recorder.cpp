@@ -9,7 +9,7 @@ std::vector<std::string>& Recorder::journal() {
     return j;
 }
 
-QM_COMPONENT_TYPE(Recorder, 0,
+QM_COMPONENT_TYPE(Recorder, eng::ExecutionOrder::Default,
                   f("label", &Recorder::label)("number", &Recorder::number)("target",
                                                                             &Recorder::target));
 

@@ -27,7 +27,8 @@ eng::ui::CallArgument textArgument(const std::string& text) {
 
 }  // namespace
 
-QM_COMPONENT_TYPE(Catalogue, 0, f("_spawnPanel", &Catalogue::_spawnPanel);
+QM_COMPONENT_TYPE(Catalogue, eng::ExecutionOrder::Default,
+                  f("_spawnPanel", &Catalogue::_spawnPanel);
                   f("_previewTemplate", &Catalogue::_previewTemplate);
                   f("_previewPixels", &Catalogue::_previewPixels));
 

@@ -4,7 +4,8 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(CatalogueGroup, 0, f("Templates", &CatalogueGroup::Templates);
+QM_COMPONENT_TYPE(CatalogueGroup, eng::ExecutionOrder::Default,
+                  f("Templates", &CatalogueGroup::Templates);
                   f("_grid", &CatalogueGroup::_grid); f("_columns", &CatalogueGroup::_columns));
 
 }  // namespace Quillmoor

@@ -29,7 +29,7 @@ bool isTouchPlatform() {
 
 }  // namespace
 
-QM_COMPONENT_TYPE(Grabber, -800,
+QM_COMPONENT_TYPE(Grabber, eng::ExecutionOrder::Grabbing,
                   f.property<eng::Ref<eng::GameObject>>("GrabbedObject", &Grabber::grabbedObjectRef,
                                                         nullptr);
                   f.property<bool>("HasGrabbedSomething", &Grabber::hasGrabbedSomething, nullptr);
@@ -42,6 +42,7 @@ void Grabber::onCreated() {
     _collisionDetectionModes.assign(kSavedModes, eng::CollisionDetection::Discrete);
     HasGrabbedSomething = false;
     GrabberView::GrabbedObject = [] { return GrabbedObject.get(); };
+    GrabberView::HoldsSomething = [] { return HasGrabbedSomething; };
 }
 
 void Grabber::onUpdate() {

@@ -24,7 +24,8 @@ std::string templateName(const std::string& path) {
 
 }  // namespace
 
-QM_COMPONENT_TYPE(SpawnPanel, 0, f("_previewsPanel", &SpawnPanel::_previewsPanel);
+QM_COMPONENT_TYPE(SpawnPanel, eng::ExecutionOrder::Default,
+                  f("_previewsPanel", &SpawnPanel::_previewsPanel);
                   f("_toggleText", &SpawnPanel::_toggleText);
                   f("_tapToPlaceMessage", &SpawnPanel::_tapToPlaceMessage);
                   f("_wheelTipMessage", &SpawnPanel::_wheelTipMessage);

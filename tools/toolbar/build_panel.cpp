@@ -6,7 +6,7 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(BuildPanel, 0, f.base<ToolGroupPanel>();
+QM_COMPONENT_TYPE(BuildPanel, eng::ExecutionOrder::Default, f.base<ToolGroupPanel>();
                   f("PauseButton", &BuildPanel::PauseButton);
                   f("UnPauseButton", &BuildPanel::UnPauseButton);
                   f("_timeScaleBeforePause", &BuildPanel::_timeScaleBeforePause);

@@ -45,7 +45,8 @@ bool toolsLetCameraMove() {
 
 }  // namespace
 
-QM_COMPONENT_TYPE(MainPanel, 0, f("_canvasGroup", &MainPanel::_canvasGroup);
+QM_COMPONENT_TYPE(MainPanel, eng::ExecutionOrder::Default,
+                  f("_canvasGroup", &MainPanel::_canvasGroup);
                   f("_mainPanelCanvasGroup", &MainPanel::_mainPanelCanvasGroup);
                   f("_poseMaker", &MainPanel::_poseMaker);
                   f("_poseMakerWorldCanvas", &MainPanel::_poseMakerWorldCanvas);

@@ -9,7 +9,8 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(MainPanelButton, 0, f("Button", &MainPanelButton::Button);
+QM_COMPONENT_TYPE(MainPanelButton, eng::ExecutionOrder::Default,
+                  f("Button", &MainPanelButton::Button);
                   f("IsToggle", &MainPanelButton::IsToggle);
                   f("_enableOutlineOnStart", &MainPanelButton::_enableOutlineOnStart);
                   f("_image", &MainPanelButton::_image));

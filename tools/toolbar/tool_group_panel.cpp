@@ -9,12 +9,13 @@
 
 namespace Quillmoor {
 
-QM_COMPONENT_TYPE(ToolGroupPanel, 0, f("_previewsPanel", &ToolGroupPanel::_previewsPanel);
+QM_COMPONENT_TYPE(ToolGroupPanel, eng::ExecutionOrder::Default,
+                  f("_previewsPanel", &ToolGroupPanel::_previewsPanel);
                   f("_selectedTool", &ToolGroupPanel::_selectedTool);
                   f("_clickedButtonImage", &ToolGroupPanel::_clickedButtonImage);
                   f("_enabledColor", &ToolGroupPanel::_enabledColor);
                   f("_disabledColor", &ToolGroupPanel::_disabledColor));
-QM_COMPONENT_TYPE(AffectPanel, 0, f.base<ToolGroupPanel>());
+QM_COMPONENT_TYPE(AffectPanel, eng::ExecutionOrder::Default, f.base<ToolGroupPanel>());
 
 QM_UI_ACTIONS(AffectPanel, {"SwitchTool", &AffectPanel::SwitchTool});
 

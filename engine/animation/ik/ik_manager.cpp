@@ -5,7 +5,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(IKManager2D, kInverseKinematicsExecutionOrder,
+QM_COMPONENT_TYPE(IKManager2D, ExecutionOrder::InverseKinematics,
                   f("solvers", &IKManager2D::solvers)("weight", &IKManager2D::weight));
 
 void IKManager2D::updateManager() {

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(LimbSolver2D, 0,
+QM_COMPONENT_TYPE(LimbSolver2D, ExecutionOrder::Default,
                   f("effector",
                     &LimbSolver2D::effector)("target", &LimbSolver2D::target)("flip",
                                                                               &LimbSolver2D::flip)(

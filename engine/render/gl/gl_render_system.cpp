@@ -12,6 +12,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/game_object.h"
+#include "engine/time/time.h"
 #include "engine/util/log.h"
 #include "engine/window/screen.h"
 
@@ -119,6 +120,7 @@ struct RenderSystem::Impl {
     Vec2 bindTarget(const Camera& camera) {
         if (camera.targetTexture) {
             glBindFramebuffer(GL_FRAMEBUFFER, gl::framebufferOf(*camera.targetTexture));
+            camera.targetTexture->gpu().drawnFrame = Time::frameCount();
             return {float(camera.targetTexture->width()), float(camera.targetTexture->height())};
         }
         bindScreen();
@@ -220,7 +222,8 @@ struct RenderSystem::Impl {
     }
 };
 
-RenderSystem::RenderSystem(RenderSystemOptions options) : impl_(std::make_unique<Impl>()) {
+RenderSystem::RenderSystem(RenderSystemOptions options)
+    : SceneSystem(FramePhase::Render), impl_(std::make_unique<Impl>()) {
     if (epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 is needed");
     gl::beginContext();
     impl_->options = std::move(options);
@@ -291,6 +294,22 @@ void RenderSystem::renderFrame() {
     for (Camera* camera : Camera::allCameras()) impl_->render(*camera, stats_);
     if (impl_->options.offscreenScreen) impl_->screen.resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    screenFrame_ = Time::frameCount();
+}
+
+bool RenderSystem::drewScreenThisFrame() const {
+    return screenFrame_ == Time::frameCount();
+}
+
+void RenderSystem::bindScreenToDrawOver() {
+    if (impl_->options.offscreenScreen) {
+        // The resolved picture, which captures read.
+        impl_->screen.ensure(Screen::width(), Screen::height(), impl_->options.samples);
+        glBindFramebuffer(GL_FRAMEBUFFER, impl_->screen.readFbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, Screen::width(), Screen::height());
 }
 
 void RenderSystem::renderCamera(Camera& camera) {

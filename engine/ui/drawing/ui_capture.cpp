@@ -7,6 +7,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_drawing.h"
+#include "engine/ui/ui_frame.h"
 
 namespace eng::ui {
 namespace {
@@ -69,7 +70,8 @@ void drawInterfaceOver(Texture& screen) {
     {
         Layer layer(screen.width(), screen.height());
         UiDrawing drawing;
-        drawing.draw();
+        // The picture's own size may differ from the frame's screen: its own layout.
+        drawing.draw(UiFrame::build());
         pixels = layer.read();
     }
     Screen::setSize(before);

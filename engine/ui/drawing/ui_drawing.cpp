@@ -29,6 +29,8 @@ struct UiDrawing::Impl {
 UiDrawing::UiDrawing() : impl_(std::make_unique<Impl>()) {
     IMGUI_CHECKVERSION();
     impl_->context = ImGui::CreateContext();
+    // Creating leaves an earlier drawing's context current; the setup below is this one's.
+    ImGui::SetCurrentContext(impl_->context);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of ImGui's own is stored
     io.LogFilename = nullptr;
@@ -55,7 +57,7 @@ bool UiDrawing::current() const {
     return SDL_GL_GetCurrentContext() == impl_->gl;
 }
 
-void UiDrawing::draw() {
+void UiDrawing::draw(const UiFrame& layout) {
     ImGui::SetCurrentContext(impl_->context);
     ImGui_ImplOpenGL3_NewFrame();
     if (impl_->platform) ImGui_ImplSDL2_NewFrame();
@@ -63,9 +65,8 @@ void UiDrawing::draw() {
     io.DeltaTime = std::max(Time::unscaledDeltaTime(), 1e-4f);
     feedImGuiInput(io, InputState::instance());
     ImGui::NewFrame();
-    UiFrame frame = UiFrame::build();
-    Painter(*ImGui::GetBackgroundDrawList(), impl_->fonts).paint(frame);
-    impl_->widgets.run(frame);
+    Painter(*ImGui::GetBackgroundDrawList(), impl_->fonts).paint(layout);
+    impl_->widgets.run(layout);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -5,7 +5,7 @@
 
 namespace test {
 
-QM_COMPONENT_TYPE(EventListener, 0, );
+QM_COMPONENT_TYPE(EventListener, eng::ExecutionOrder::Default, );
 
 [[maybe_unused]] static const bool registered =
     eng::AnimationEventReceivers::add<EventListener>("Count", &EventListener::Count) &&

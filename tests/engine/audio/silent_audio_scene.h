@@ -28,7 +28,6 @@ class SilentAudioScene : public ::testing::Test {
         eng::AudioSystem::setListenerHook(nullptr);
         eng::AudioDevice::openSilent();
         eng::AudioDevice::setVoiceCount(32);
-        scene.addSystem(&eng::AudioSystem::instance());
     }
     void TearDown() override {
         scene.clear();

@@ -55,7 +55,7 @@ class ContactLog final : public Component {
         if (destroyOther) scene().destroy(c.otherObject);
     }
 };
-QM_COMPONENT_TYPE(ContactLog, 0);
+QM_COMPONENT_TYPE(ContactLog, eng::ExecutionOrder::Default);
 
 using ContactTest = PhysicsTest;
 

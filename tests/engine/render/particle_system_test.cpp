@@ -21,7 +21,7 @@ class ParticleHitRecorder : public Component {
             events += static_cast<int>(own->collisionEvents(other).size());
     }
 };
-QM_COMPONENT_TYPE(ParticleHitRecorder, 0);
+QM_COMPONENT_TYPE(ParticleHitRecorder, eng::ExecutionOrder::Default);
 
 namespace {
 

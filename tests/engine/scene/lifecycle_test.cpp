@@ -18,7 +18,7 @@ class FrameCounter : public eng::Component {
     int frames = 0;
     void onUpdate() override { ++frames; }
 };
-QM_COMPONENT_TYPE(FrameCounter, 0, f("frames", &FrameCounter::frames));
+QM_COMPONENT_TYPE(FrameCounter, eng::ExecutionOrder::Default, f("frames", &FrameCounter::frames));
 
 struct LifecycleTest : ::testing::Test {
     void SetUp() override {

@@ -42,7 +42,7 @@ class Stepper : public eng::Component {
         throw std::runtime_error("boom");
     }
 };
-QM_COMPONENT_TYPE(Stepper, 0, );
+QM_COMPONENT_TYPE(Stepper, eng::ExecutionOrder::Default, );
 
 struct RoutineTest : ::testing::Test {
     void SetUp() override { eng::Time::reset(); }

@@ -38,6 +38,7 @@ TEST_F(KnifeTest, AHandWhoseGrabButtonIsPressedTakesTheKnifeItTouches) {
     ASSERT_TRUE(hand.HandJoint);
     ASSERT_TRUE(hand.HandheldTargetJoint);
     EXPECT_FALSE(hand.HandheldTargetJoint->enabled()) << "idle until aiming";
+    ASSERT_FALSE(knife->SpriteRenderers.empty());
     for (const auto& r : knife->SpriteRenderers)
         EXPECT_EQ(r->sortingOrder(), *knife->BackedUpOrder(*r) - 250) << "in front of the body";
     Hand& back = *hand.Stickman->BackArm->Hand;
@@ -97,6 +98,7 @@ TEST_F(KnifeTest, ThrowsTheKnifeTowardsThePointerWithAWindUpAndARelease) {
     EXPECT_GT(knife->RigidBody->velocity().x, 2) << "flying towards the pointer";
     seconds(0.5f);
     EXPECT_GT(knife->transform().position().x, release.x + 0.5f);
+    ASSERT_FALSE(knife->SpriteRenderersBackup.empty());
     for (const auto& [r, order] : knife->SpriteRenderersBackup) EXPECT_EQ(r->sortingOrder(), order);
 }
 
@@ -113,14 +115,62 @@ TEST_F(KnifeTest, TheBackHandHoldsItsKnifeBehindTheBodyAndADropRestoresTheOrder)
     knife = spawn("Handhelds/Knife", hand.transform().position().xy()).getComponent<Handheld>();
     frames(3);
     ASSERT_EQ(hand.Handheld.get(), knife);
+    ASSERT_FALSE(knife->SpriteRenderers.empty());
     for (const auto& r : knife->SpriteRenderers)
         EXPECT_EQ(r->sortingOrder(), *knife->BackedUpOrder(*r) - 1350);
     hand.Drop();
     EXPECT_FALSE(hand.Handheld);
     EXPECT_TRUE(hand._isDroppingItem);
+    ASSERT_FALSE(knife->SpriteRenderersBackup.empty());
     for (const auto& [r, order] : knife->SpriteRenderersBackup) EXPECT_EQ(r->sortingOrder(), order);
     seconds(1.1f);
     EXPECT_FALSE(hand._isDroppingItem) << "the pause is over";
+}
+
+}  // namespace ragdoll_test
+
+#include "tools/spawning/grabber.h"
+#include "tools/toolbar/main_panel.h"
+
+namespace ragdoll_test {
+
+// The grabber names the body it grabbed last even after it let go of
+// everything at once (its switch went off); that is no reason to stand still.
+TEST_F(KnifeTest, TheArmAimsAgainOnceTheGrabberHasLetGoOfEverything) {
+    Hand& hand = armed();
+    ASSERT_EQ(hand.Handheld.get(), knife);
+    eng::GameObject& box = spawn("Environment/Box", {-4, 0.5f});
+    seconds(1);
+    pointerDown(box.transform().position().xy());
+    frames(1);
+    ASSERT_EQ(Grabber::GrabbedObject.get(), &box);
+    MainPanel::GrabToolSelected = false;
+    frames(1);
+    pointerUp();
+    frames(1);
+    MainPanel::GrabToolSelected = true;
+    ASSERT_EQ(Grabber::GrabbedObject.get(), &box) << "still named";
+    ASSERT_FALSE(Grabber::HasGrabbedSomething);
+    pointerDown({4, 1.4f});
+    frames(1);
+    EXPECT_TRUE(hand.Arm->IsAiming);
+    pointerUp();
+}
+
+TEST_F(KnifeTest, AHandTornOffWithItsLimbDropsTheKnife) {
+    Settings::Violence = 1;
+    for (const char* torn : {"Front Hand", "Front Forearm"}) {
+        SCOPED_TRACE(torn);
+        Hand& hand = armed();
+        ASSERT_EQ(hand.Handheld.get(), knife);
+        part(*hand.Stickman, torn).TearOff(false);
+        EXPECT_FALSE(hand.Handheld);
+        EXPECT_FALSE(knife->Hand);
+        EXPECT_EQ(knife->transform().parent(), nullptr);
+        scene().destroy(&hand.Stickman->gameObject());
+        scene().destroy(&knife->gameObject());
+        frames(1);
+    }
 }
 
 }  // namespace ragdoll_test
