@@ -107,7 +107,9 @@ TEST_F(Disclosure, NothingShowsWithViolenceOffOrOnAnImmortalsAttachedPart) {
         }
         EXPECT_EQ(strike(arm, 1e4f).size(), c.wounded ? 1u : 0u)
             << c.violence << c.immortal << c.tornOff;
-        if (!c.wounded) EXPECT_EQ(overlays(arm), 0);
+        if (!c.wounded) {
+            EXPECT_EQ(overlays(arm), 0);
+        }
         scene().destroy(&s.gameObject());
         if (c.tornOff) scene().destroy(&arm.gameObject());
         frames(1);

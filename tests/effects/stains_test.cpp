@@ -88,7 +88,9 @@ TEST_P(StainSettings, StainsFollowTheirSettings) {
             const bool listed = std::find(live.begin(), live.end(), r) != live.end();
             EXPECT_EQ(r->getComponent<FadeAndDestroy>()->RemoveAutomatically, !listed)
                 << "retired stains fade at once, listed ones stay";
-            if (!listed) EXPECT_LT(r->drawSequence(), newestRetired);
+            if (!listed) {
+                EXPECT_LT(r->drawSequence(), newestRetired);
+            }
         }
     }
     const int before = stains();
@@ -99,10 +101,11 @@ TEST_P(StainSettings, StainsFollowTheirSettings) {
             if (r) ++n;
         return n;
     }();
-    if (c.removeAutomatically)
+    if (c.removeAutomatically) {
         EXPECT_LT(survivors, static_cast<int>(firstStains.size())) << "old stains faded away";
-    else if (c.maxTotal >= 2000)
+    } else if (c.maxTotal >= 2000) {
         EXPECT_GE(stains(), before) << "without automatic removal stains stay";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
