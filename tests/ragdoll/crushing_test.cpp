@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/services/time_stamper.h"
 #include "ragdoll/on_pressure_destroyer.h"
 #include "tests/effects/gore_fixture.h"
 
@@ -62,6 +63,38 @@ TEST_F(Crushing, NothingIsCrushedWithViolenceOffAndAHardLandingCrushesNothing) {
     Stickman& s = spawnStickman({4, 14});
     seconds(4);
     EXPECT_EQ(crushed(s), 0) << "landing from 14 m bruises but does not burst";
+}
+
+TEST_F(Crushing, APopBurstsThePartIntoGoreUnlessViolenceIsOffOrTheStickmanImmortal) {
+    struct Case {
+        const char* part;
+        bool violence, immortal;
+        bool bursts, dies;
+    };
+    const Case cases[] = {{"Back Thigh", true, false, true, false},
+                          {"Head", true, false, true, true},
+                          {"Back Thigh", false, false, false, false},
+                          {"Back Thigh", true, true, false, false}};
+    for (const Case& c : cases) {
+        Settings::Violence = c.violence ? 1 : 0;
+        Stickman& s = lying();
+        s.IsImmortal = c.immortal;
+        BodyPart& p = part(s, c.part);
+        const std::size_t gore = TimeStamper::AllObjects().size();
+        p.getComponent<OnPressureDestroyer>()->Pop();
+        frames(1);
+        EXPECT_EQ(!p.gameObject().activeSelf(), c.bursts) << c.part;
+        EXPECT_EQ(p.IsTornOff, c.bursts) << c.part;
+        EXPECT_EQ(s.IsDead, c.dies) << c.part;
+        EXPECT_EQ(TimeStamper::AllObjects().size() > gore, c.bursts) << "a gib is left";
+        if (c.bursts && std::string(c.part) == "Back Thigh") {
+            EXPECT_TRUE(part(s, "Back Shin").transform().parent() != &p.transform())
+                << "what hung from it escapes the burst part";
+            EXPECT_TRUE(part(s, "Back Shin").gameObject().activeInHierarchy());
+        }
+        scene().destroy(&s.gameObject());
+        frames(1);
+    }
 }
 
 TEST(PressureLimit, FollowsTheThresholdAndTheSolversPositionIterations) {
