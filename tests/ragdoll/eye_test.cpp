@@ -15,18 +15,38 @@ class EyeTest : public GoreTest {
     static float opening(Stickman& s) { return eye(s).BlinkEye->transform().localScale().y; }
 };
 
+// Dark pixels of the eyes, on a picture of the head filling the screen's middle.
+int eyeInk(const eng::Texture& t) {
+    int dark = 0;
+    for (int y = 200; y < 520; y += 2)
+        for (int x = 440; x < 840; x += 2) {
+            eng::Color32 c = t.getPixel32(x, y);
+            if (c.r < 60 && c.g < 60 && c.b < 70) ++dark;
+        }
+    return dark;
+}
+
 TEST_F(EyeTest, TheEyesBlinkWhileTheStickmanLives) {
     Stickman& s = spawnStickman();
     float lowest = 1, highest = 0;
+    std::unique_ptr<eng::Texture> open, shut;
     for (int i = 0; i < 60 * 10; ++i) {
         frames(1);
         lowest = std::min(lowest, opening(s));
         highest = std::max(highest, opening(s));
+        const bool wide = opening(s) > 0.99f, closed = opening(s) < 0.3f;
+        if ((wide && !open) || (closed && !shut)) {
+            look(part(s, "Head").transform().position().xy() + eng::Vec2{0.09f, 0.04f}, 0.12f);
+            (wide ? open : shut) = screen(wide ? "eyes_open" : "eyes_shut");
+        }
     }
     EXPECT_LT(lowest, 0.3f) << "shut now and then";
     EXPECT_NEAR(highest, 1, 1e-3f) << "open in between";
     EXPECT_TRUE(eye(s).BlinkEye->activeSelf());
     EXPECT_FALSE(eye(s).DeadEye->activeSelf());
+    if (!open || !shut) GTEST_SKIP() << "no OpenGL";
+    EXPECT_GT(eyeInk(*open), 200) << "open eyes show";
+    EXPECT_LT(eyeInk(*shut), eyeInk(*open) / 2) << "shut ones barely";
 }
 
 TEST_F(EyeTest, TheEyesCloseAsTheBloodRunsOutAndShowTheDeadLookOnceDead) {
