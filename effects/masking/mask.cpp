@@ -24,6 +24,8 @@ const std::shared_ptr<eng::Material>& Mask::GetMaterial() {
     if (!_material) {
         _material = MaskMaterialHandler::GetMaskInstance(maskType);
         if (maskSprite) MaskUtility::SetSprite(*_material, maskSprite);
+        // Placed at once: what it clips may be drawn before its next frame.
+        onLateUpdate();
     }
     return _material;
 }

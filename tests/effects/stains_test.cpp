@@ -138,6 +138,29 @@ TEST_F(GoreTest, BloodFallsWithTheWorldsGravity) {
     }
 }
 
+// The masks mirror with the body, so the stains on it stay on it.
+TEST_F(GoreTest, StainsOnABodyStayOnItWhenItTurnsRound) {
+    Stickman& s = spawnStickman();
+    seconds(1);
+    BodyPart& head = part(s, "Head");
+    Splatter& splatter = *head.getComponent<Splatter>();
+    const eng::Vec2 middle = head.transform().position().xy();
+    // Half on the head and half beside it: only the half on it shows.
+    for (eng::Vec2 at : {eng::Vec2{-0.06f, -0.05f}, eng::Vec2{0.16f, 0}})
+        ASSERT_NE(splatter.AddSplat({"Effects/Stain1"}, {middle + at, 0}, false), nullptr);
+    look(middle, 0.4f);
+    auto before = screen("stains_before_turning");
+    if (!before) GTEST_SKIP() << "no OpenGL";
+    s.Flip();
+    frames(2);
+    look(head.transform().position().xy(), 0.4f);
+    auto after = screen("stains_after_turning");
+    const int was = bloodPixels(*before), is = bloodPixels(*after);
+    EXPECT_GT(was, 200);
+    EXPECT_GT(is, was * 3 / 4) << "still on the head";
+    EXPECT_LT(is, was * 4 / 3) << "and no more of them than before";
+}
+
 TEST_F(GoreTest, TheCleanButtonRemovesEveryStain) {
     Settings::StainPerDropChance = 100;
     Stickman& s = spawnStickman({0, 0.02f});
