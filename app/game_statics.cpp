@@ -5,6 +5,9 @@
 #include "core/settings/settings.h"
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/control_panel_view.h"
+#include "tools/building/plank_panel.h"
+#include "tools/building/pliers_panel.h"
+#include "tools/building/screw_joint_panel.h"
 #include "tools/spawning/grabber.h"
 #include "tools/spawning/spawn_panel.h"
 #include "tools/toolbar/main_panel.h"
@@ -21,6 +24,9 @@ void resetGameStatics() {
     MainPanel::ResetStatics();
     Grabber::ResetStatics();
     SpawnPanel::ResetStatics();
+    PlankPanel::ResetStatics();
+    ScrewJointPanel::ResetStatics();
+    PliersPanel::ResetStatics();
 }
 
 }  // namespace qm
