@@ -8,6 +8,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
@@ -65,6 +66,9 @@ void Plank::SetLength(float length) {
 }
 
 void Plank::Build(eng::Vec2 from, eng::Vec2 to) {
+    // A point that is no point makes an element of no length where it stands.
+    if (!eng::PhysicsLimits::finite(from)) from = transform().position().xy();
+    if (!eng::PhysicsLimits::finite(to)) to = from;
     const eng::Transform& t = transform();
     From = t.inverseTransformPoint(from);
     To = t.inverseTransformPoint(to);
