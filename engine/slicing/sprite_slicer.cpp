@@ -1,6 +1,7 @@
 #include "engine/slicing/sprite_slicer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/geometry/polygon_slicing.h"
 #include "engine/physics/physics_limits.h"
@@ -150,7 +151,9 @@ std::vector<SlicedObject> explodeSprite(GameObject& object, int cuts, float forc
             break;
         }
     from.area = std::fabs(signedArea(picture.outline));
-    if (const auto cut = from.name.rfind("(Clone)"); cut != std::string::npos) from.name.erase(cut);
+    // Pieces of pieces are pieces of the same thing.
+    for (const char* suffix : {"(Clone)", " Piece"})
+        if (from.name.ends_with(suffix)) from.name.erase(from.name.size() - std::strlen(suffix));
     SlicedObject sliced;
     for (const Polygon& part : parts)
         sliced.pieces.push_back(makePiece(object.scene(), from, picture, part, force, centre));

@@ -31,8 +31,10 @@ class ConnectorTest : public ConstructionScene {
                                           *other->getComponent<eng::Collider>());
         return o;
     }
-    AutoJoint* place(const char* kind, Vec2 at) {
-        auto* connector = Quillmoor::SpawnWithStamp(kind, at)->getComponent<AutoJoint>();
+    // Held by a handle: a connector that removes itself reads as none.
+    eng::Ref<AutoJoint> place(const char* kind, Vec2 at) {
+        eng::Ref<AutoJoint> connector =
+            Quillmoor::SpawnWithStamp(kind, at)->getComponent<AutoJoint>();
         frames(2);  // its first frame comes after the one it was made in
         return connector;
     }
@@ -58,12 +60,12 @@ TEST_F(ConnectorTest, AConnectorJoinsWhatLiesUnderItOrRemovesItself) {
         {"over two bodies", {3.2f, 5}, under, over},
     };
     for (const Case& c : cases) {
-        AutoJoint* connector = place("Construction/Screw", c.at);
+        eng::Ref<AutoJoint> connector = place("Construction/Screw", c.at);
         if (!c.first) {
-            EXPECT_TRUE(connector->gameObject().destroyRequested()) << c.what;
+            EXPECT_FALSE(connector) << c.what;
             continue;
         }
-        ASSERT_FALSE(connector->gameObject().destroyRequested()) << c.what;
+        ASSERT_TRUE(connector) << c.what;
         eng::AnchoredJoint* joint = connector->Joint.get();
         ASSERT_NE(joint, nullptr) << c.what;
         eng::RigidBody* connected = joint->connectedBody().get();
@@ -93,8 +95,8 @@ TEST_F(ConnectorTest, AScrewHoldsTheTurnOfTwoBodiesAndAHingeLetsThemTurn) {
     for (Case c : {Case{"Construction/Screw", false}, Case{"Construction/Hinge", true}}) {
         eng::GameObject* a = slab("A", {x, 4});
         eng::GameObject* b = slab("B", {x + 0.4f, 4}, a);
-        AutoJoint* connector = place(c.kind, {x + 0.2f, 4});
-        ASSERT_TRUE(connector->Joint) << c.kind;
+        eng::Ref<AutoJoint> connector = place(c.kind, {x + 0.2f, 4});
+        ASSERT_TRUE(connector && connector->Joint) << c.kind;
         EXPECT_EQ(dynamic_cast<eng::HingeJoint*>(connector->Joint.get()) != nullptr, c.turns);
         b->getComponent<eng::RigidBody>()->setAngularVelocity(180);
         frames(30);
@@ -113,20 +115,20 @@ TEST_F(ConnectorTest, StrengthsFromTheLimitUpBreakNever) {
                    Case{100000, eng::kInfinity}}) {
         Quillmoor::Settings::MinForceToBreakConnectors = c.setting;
         slab("Body", {0, 5});
-        AutoJoint* connector = place("Construction/Hinge", {0, 5});
-        ASSERT_TRUE(connector->Joint) << c.setting;
+        eng::Ref<AutoJoint> connector = place("Construction/Hinge", {0, 5});
+        ASSERT_TRUE(connector && connector->Joint) << c.setting;
         EXPECT_EQ(connector->Joint->breakForce(), c.breakForce) << c.setting;
         scene().destroy(&connector->Joint->gameObject());
         frames(2);
-        EXPECT_TRUE(connector->gameObject().destroyRequested() || !connector->Joint)
-            << "the connector goes with its body";
+        EXPECT_FALSE(connector) << "the connector goes with its body";
     }
 }
 
 TEST_F(ConnectorTest, AConnectorRidesOnItsBodyAndTakesItsJointWithIt) {
     eng::GameObject* body = slab("Body", {0, 5});
     eng::GameObject* other = slab("Other", {0.3f, 5}, body);
-    AutoJoint* connector = place("Construction/Screw", {0.1f, 5});
+    eng::Ref<AutoJoint> connector = place("Construction/Screw", {0.1f, 5});
+    ASSERT_TRUE(connector);
     frames(30);
     const Vec2 expected = connector->Joint->transform().transformPoint(connector->Joint->anchor());
     EXPECT_NEAR(connector->transform().position().x, expected.x, 1e-3f);
@@ -140,7 +142,8 @@ TEST_F(ConnectorTest, AConnectorRidesOnItsBodyAndTakesItsJointWithIt) {
 
 TEST_F(ConnectorTest, AHiddenConnectorStaysInvisibleWhateverRestoresItsColour) {
     slab("Body", {0, 5});
-    AutoJoint* connector = place("Construction/Screw", {0, 5});
+    eng::Ref<AutoJoint> connector = place("Construction/Screw", {0, 5});
+    ASSERT_TRUE(connector);
     auto* sprite = connector->getComponent<eng::SpriteRenderer>();
     connector->Hide();
     EXPECT_EQ(sprite->color.a, 0);

@@ -123,7 +123,7 @@ TEST_F(PlankTest, BreakingTheOnlyWeldOfATwoMemberGroupDissolvesItWithASound) {
     eng::GameObject* span = bridge();
     eng::GameObject* hanging = build("Construction/Plank", {0, 0.65f}, {0, 2.5f});
     ASSERT_EQ(welds(hanging).size(), 1u);
-    eng::GameObject* group = &hanging->transform().parent()->gameObject();
+    eng::Ref<eng::GameObject> group = &hanging->transform().parent()->gameObject();
     const std::size_t soundsBefore = Quillmoor::Audio::Instance->LiveSoundCount();
     // Its own weight pulls the weld harder than this.
     welds(hanging)[0]->setBreakForce(1);
@@ -131,7 +131,7 @@ TEST_F(PlankTest, BreakingTheOnlyWeldOfATwoMemberGroupDissolvesItWithASound) {
     EXPECT_GT(Quillmoor::Audio::Instance->LiveSoundCount(), soundsBefore);
     EXPECT_EQ(span->transform().parent(), nullptr);
     EXPECT_EQ(hanging->transform().parent(), nullptr);
-    EXPECT_TRUE(group->destroyRequested() || !find("/Construction"));
+    EXPECT_FALSE(group) << "the group is gone";
     EXPECT_TRUE(collide(span, hanging));
     EXPECT_EQ(welds(span).size(), 2u) << "the span's own welds hold";
 }
