@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/slicing/sprite_slicer.h"
 #include "engine/util/random.h"
@@ -129,6 +130,7 @@ void Glass::becomeDebrisOrGlass(const Piece& piece, float debrisSize, bool tint)
     auto* mesh = piece.object->getComponentInChildren<eng::MeshRenderer>();
     const eng::Rect bounds = mesh ? mesh->bounds() : eng::Rect{};
     if (bounds.width < debrisSize && bounds.height < debrisSize) {
+        piece.object->layer = eng::Layers::index("Garbage");  // swept by the clean-up command
         piece.object->addComponent<ShrinkAndDestroy>();
         if (tint && mesh)
             if (const eng::SpriteRenderer* sprite = _spriteRenderer.get())

@@ -128,4 +128,36 @@ TEST_F(ConstructionScenario, AGlassPaneStruckFromHighUpShattersIntoFallingPieces
     EXPECT_GT(shown, 0) << "the pieces are drawn";
 }
 
+TEST_F(ConstructionScenario, AScrewDroppedOnAPlankShowsUntilThePliersPullItOut) {
+    json steps = drawAcrossCrates("Plank", 0.6f);
+    for (json step : json::array({{{"click", "ToolBar/Grabber"}},
+                                  {{"click", "ToolBar/BuildPanel"}},
+                                  {{"click", "BuildPanel/ScrewJointPanel"}},
+                                  {{"pointer", "down"}, {"at", {0, 0.6}}},
+                                  {{"frames", 1}},
+                                  {{"pointer", "up"}},
+                                  {{"frames", 3}},
+                                  {{"click", "ToolBar/BuildPanel"}},
+                                  {{"frames", 2}},
+                                  {{"screenshot", shot("screwed.png")}},
+                                  {{"click", "ToolBar/BuildPanel"}},
+                                  {{"click", "BuildPanel/PliersPanel"}},
+                                  {{"pointer", "down"}, {"at", {0.05, 0.62}}},
+                                  {{"frames", 1}},
+                                  {{"pointer", "up"}},
+                                  {{"frames", 2}},
+                                  {{"click", "ToolBar/BuildPanel"}},
+                                  {{"frames", 2}},
+                                  {{"screenshot", shot("pulled.png")}}}))
+        steps.push_back(step);
+    const json dump = run(steps);
+    EXPECT_TRUE(named(dump, "Screw(Clone)").empty()) << "pulled out";
+    auto screwed = picture("screwed.png"), pulled = picture("pulled.png");
+    ASSERT_TRUE(screwed && pulled);
+    // A steel grey head on the wood, then the wood again.
+    const eng::Color32 head = at(*screwed, 0, 0.6f), wood = at(*pulled, 0, 0.6f);
+    EXPECT_LT(std::abs(int(head.r) - int(head.b)), 30) << "the screw is drawn";
+    EXPECT_GT(int(wood.r), int(wood.b) + 40) << "and gone with the pliers";
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/util/random.h"
 #include "items/glass/glass.h"
@@ -84,7 +85,10 @@ TEST_F(GlassTest, PiecesOfOneBreakNeverCollideAndOnlyTheLargeOnesAreGlassAgain) 
         const bool small =
             b.width < Glass::kImpactDebrisSize && b.height < Glass::kImpactDebrisSize;
         // Measured now, after the pieces have turned a little since the break.
-        if (a->getComponent<Quillmoor::ShrinkAndDestroy>()) ++debris;
+        if (a->getComponent<Quillmoor::ShrinkAndDestroy>()) {
+            ++debris;
+            EXPECT_EQ(a->layer, eng::Layers::index("Garbage")) << "debris is swept with the rest";
+        }
         if (a->getComponent<Glass>()) {
             ++glass;
             EXPECT_FALSE(small && b.width < 0.4f && b.height < 0.4f) << "a small piece of glass";
