@@ -3,6 +3,7 @@
 #include "core/input/busy_flags.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 #include "items/glass/glass.h"
 #include "tests/construction/construction_scene.h"
 #include "tools/building/plank_panel.h"
@@ -54,6 +55,13 @@ TEST_F(PlankPanelTest, EachKindButtonDrawsItsElementFromPressToRelease) {
                    Case{"PlankPanel/Metal Beam", "Metal Beam(Clone)", false},
                    Case{"PlankPanel/Glass", "Glass(Clone)", true}}) {
         click(c.button);
+        // Only the chosen kind's button is lit.
+        for (const char* kind : {"Plank", "Metal Beam", "Glass"}) {
+            auto* image = find(std::string("/Canvas/PlankPanel/Kinds/") + kind)
+                              ->getComponent<eng::ui::Image>();
+            const bool chosen = std::string(c.made).starts_with(kind);
+            EXPECT_EQ(image->color.b > 0.5f, chosen) << c.button << " lights " << kind;
+        }
         drag({-1, y}, {1.5f, y + 1});
         auto made = elements();
         ASSERT_EQ(made.size(), 1u) << c.button;

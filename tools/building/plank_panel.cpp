@@ -13,6 +13,7 @@
 #include "engine/templates/templates.h"
 #include "engine/ui/actions.h"
 #include "engine/util/log.h"
+#include "tools/building/kind_buttons.h"
 #include "tools/spawning/grabber.h"
 
 namespace Quillmoor {
@@ -47,10 +48,12 @@ void PlankPanel::ResetStatics() {
 
 void PlankPanel::SetTemplate(const std::string& templatePath) {
     PlankTemplate.path = templatePath;
+    HighlightKind(PanelToHideWhileBuilding.get(), templatePath);
 }
 
 void PlankPanel::onEnabled() {
     Instance = this;
+    HighlightKind(PanelToHideWhileBuilding.get(), PlankTemplate.path);
     if (!_messageShown) setActive(HoldAndDragToBuildMessage, true);
 }
 

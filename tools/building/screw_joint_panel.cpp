@@ -9,21 +9,24 @@
 #include "engine/ui/actions.h"
 #include "engine/util/log.h"
 #include "engine/util/random.h"
+#include "tools/building/kind_buttons.h"
 #include "tools/spawning/grabber.h"
 
 namespace Quillmoor {
 
 QM_COMPONENT_TYPE(ScrewJointPanel, eng::ExecutionOrder::Default,
                   f("JointTemplate", &ScrewJointPanel::JointTemplate);
-                  f("Message", &ScrewJointPanel::Message));
+                  f("Message", &ScrewJointPanel::Message); f("_kinds", &ScrewJointPanel::_kinds));
 
 QM_UI_ACTIONS(ScrewJointPanel, {"SetTemplate", &ScrewJointPanel::SetTemplate});
 
 void ScrewJointPanel::SetTemplate(const std::string& templatePath) {
     JointTemplate.path = templatePath;
+    HighlightKind(_kinds.get(), templatePath);
 }
 
 void ScrewJointPanel::onEnabled() {
+    HighlightKind(_kinds.get(), JointTemplate.path);
     if (eng::GameObject* hint = Message.get()) hint->setActive(!_messageShown);
 }
 

@@ -17,6 +17,8 @@ class ScrewJointPanel : public eng::Component {
 
     eng::TemplateRef JointTemplate;
     eng::Ref<eng::GameObject> Message;
+    // The bar of kind buttons, the chosen one lit.
+    eng::Ref<eng::GameObject> _kinds;
 
     // Bound to the kind buttons, each passing its connector's resource path.
     void SetTemplate(const std::string& templatePath);
