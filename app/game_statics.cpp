@@ -3,8 +3,11 @@
 #include "core/camera/camera.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
+#include "core/shell/frames_counter.h"
+#include "core/shell/singleton.h"
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/control_panel_view.h"
+#include "tools/affect/puppeter_panel.h"
 #include "tools/building/plank_panel.h"
 #include "tools/building/pliers_panel.h"
 #include "tools/building/screw_joint_panel.h"
@@ -19,11 +22,14 @@ void resetGameStatics() {
     Settings::RestoreAllDefaults();
     Input::ResetStatics();
     Camera::ResetStatics();
+    Singleton::ResetStatics();
+    FramesCounter::ResetStatics();
     GrabberView::Reset();
     ControlPanelView::Reset();
     MainPanel::ResetStatics();
     Grabber::ResetStatics();
     SpawnPanel::ResetStatics();
+    PuppeterPanel::ResetStatics();
     PlankPanel::ResetStatics();
     ScrewJointPanel::ResetStatics();
     PliersPanel::ResetStatics();

@@ -6,6 +6,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
+#include "engine/util/atomic_file.h"
 #include "engine/util/log.h"
 
 namespace eng {
@@ -56,6 +57,16 @@ void saveImageFileInBackground(std::unique_ptr<Texture> picture, std::filesystem
     writes().add(std::async(std::launch::async, [shared, file = std::move(file), format] {
         try {
             saveImageFile(*shared, file, format);
+        } catch (const std::exception& e) {
+            logWarning("cannot write " + file.string() + ": " + e.what());
+        }
+    }));
+}
+
+void writeFileInBackground(std::string bytes, std::filesystem::path file) {
+    writes().add(std::async(std::launch::async, [bytes = std::move(bytes), file = std::move(file)] {
+        try {
+            writeFileAtomically(file, bytes);
         } catch (const std::exception& e) {
             logWarning("cannot write " + file.string() + ": " + e.what());
         }

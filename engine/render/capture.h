@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/render/image_codec.h"
 #include "engine/render/texture.h"
@@ -20,6 +21,9 @@ std::unique_ptr<Texture> captureCamera(Camera& camera, const std::shared_ptr<Ren
 // at exit are finished first.
 void saveImageFileInBackground(std::unique_ptr<Texture> picture, std::filesystem::path file,
                                ImageFormat format);
+// Writes finished bytes atomically on a thread of its own, which shares
+// nothing else with the caller; a failure is logged.
+void writeFileInBackground(std::string bytes, std::filesystem::path file);
 // Waits for every background write (tests, shutdown).
 void finishBackgroundWrites();
 

@@ -158,13 +158,13 @@ UiFrame UiFrame::build() {
     return frame;
 }
 
-const Element* UiFrame::find(const GameObject& object) const {
+const Element* UiFrame::find(const GameObject& object) const& {
     for (const Element& e : elements_)
         if (e.object == &object && e.option == -1) return &e;
     return nullptr;
 }
 
-const Element* UiFrame::hit(Vec2 point) const {
+const Element* UiFrame::hit(Vec2 point) const& {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
         if (it->takesPointer && it->rect.contains(point) && it->clip.contains(point)) return &*it;
     return nullptr;

@@ -40,11 +40,15 @@ class UiFrame {
     const std::vector<Element>& elements() const { return elements_; }
     // The object's own element, or null when it is not laid out (inactive,
     // or not under a canvas).
-    const Element* find(const GameObject& object) const;
+    const Element* find(const GameObject& object) const&;
     // The frontmost pointer target under a screen point, or null: images
     // and texts that take the pointer, widgets and other pointer handlers,
     // unless a group lets the pointer through.
-    const Element* hit(Vec2 point) const;
+    const Element* hit(Vec2 point) const&;
+    // Both answer into this frame's list: asking a frame that is about to go
+    // (UiFrame::build().hit(p)) would hand back a dangling element.
+    const Element* find(const GameObject&) const&& = delete;
+    const Element* hit(Vec2) const&& = delete;
 
   private:
     friend class FrameBuilder;

@@ -1,14 +1,35 @@
 #include "engine/window/offscreen_context.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace eng {
 namespace {
+
+// Mesa's driver leaves a little memory behind when it is unloaded with the
+// last context, and leak checks can no longer tell whose it was. Loading it
+// once for the whole process is cheaper anyway when contexts come and go.
+void keepGlDriverLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/dri/") != name.npos && name.ends_with("_dri.so"))
+                static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers)
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 class SdlOffscreen final : public OffscreenContext {
   public:
@@ -100,9 +121,15 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(std::string* error) {
     const char* forced = std::getenv("QM_HEADLESS_GL");
     const bool eglOnly = forced && std::strcmp(forced, "egl") == 0;
     if (!eglOnly)
-        if (auto ctx = SdlOffscreen::create(why)) return ctx;
+        if (auto ctx = SdlOffscreen::create(why)) {
+            keepGlDriverLoaded();
+            return ctx;
+        }
     std::string eglWhy;
-    if (auto ctx = EglSurfaceless::create(eglWhy)) return ctx;
+    if (auto ctx = EglSurfaceless::create(eglWhy)) {
+        keepGlDriverLoaded();
+        return ctx;
+    }
     if (error) *error = (why.empty() ? "" : why + "; ") + eglWhy;
     return nullptr;
 }

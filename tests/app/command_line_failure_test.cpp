@@ -28,12 +28,14 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 }
 
 // A folder with what a user has lying around: a data folder with stored
-// preferences, an earlier dump, a plain file, an empty folder and a pipe.
+// preferences and the storage folders the game made, an earlier dump, a plain
+// file, an empty folder and a pipe.
 struct CommandLineFailureTest : ::testing::Test {
     test::TempDir dir;
 
     void SetUp() override {
-        fs::create_directories(dir.file("data"));
+        for (const char* folder : {"Blueprints", "Posimations", "Weapons"})
+            fs::create_directories(dir.file("data") / folder);
         dir.write("data/preferences.json", R"({"Gravity": {"type": "float", "value": -7}})");
         dir.write("out.json", "the dump of an earlier run\n");
         dir.write("afile", "not a folder\n");

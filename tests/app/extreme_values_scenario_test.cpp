@@ -65,7 +65,9 @@ struct ExtremeValuesScenarioTest : ::testing::Test {
     }
     std::vector<std::string> dataListing() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(data)) names.push_back(e.path().filename());
+        // Files only: the storage folders every start makes are not in question.
+        for (const auto& e : fs::directory_iterator(data))
+            if (!e.is_directory()) names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -36,11 +36,14 @@ TEST_F(ScenarioWorldTest, AHingedPairDroppedOnTheFloorComesToRestOnIt) {
         SCOPED_TRACE(part["name"].get<std::string>());
         EXPECT_NEAR(part["position"][1].get<double>(), 0.25,
                     0.05);  // half its height above the floor
+        int bodies = 0;
         for (const json& c : part["components"])
             if (c["type"] == "RigidBody") {
                 EXPECT_NEAR(c["fields"]["velocity"][0].get<double>(), 0, 1e-3);
                 EXPECT_NEAR(c["fields"]["velocity"][1].get<double>(), 0, 1e-3);
+                ++bodies;
             }
+        EXPECT_EQ(bodies, 1);
     }
 }
 

@@ -44,6 +44,7 @@ TEST_F(BodyPartDamageTest, AnOpenWoundBleedsEveryPartAtTheSetRateUntilTheCharact
     EXPECT_FALSE(s.IsDead) << "a thigh is not vital";
 
     std::vector<float> before;
+    ASSERT_EQ(s.AllBodyParts.size(), 16u);
     for (const auto& p : s.AllBodyParts) before.push_back(p->_blood);
     seconds(1);
     for (std::size_t i = 0; i < before.size(); ++i)

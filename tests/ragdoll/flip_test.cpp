@@ -8,10 +8,12 @@ using FlipTest = StickmanTest;
 TEST_F(FlipTest, TwoFlipsReturnTheCharacterAndItsPoseToWhereTheyStarted) {
     Stickman& s = spawn();
     seconds(3);
+    ASSERT_EQ(s.AllBodyParts.size(), 16u);
     std::vector<AngleLimits> limits;
     for (const auto& p : s.AllBodyParts)
         if (p->_hingeJoint) limits.push_back({joint(*p).lowerAngle(), joint(*p).upperAngle()});
     eng::Transform& hips = part("Hips").transform();
+    ASSERT_EQ(limits.size(), 15u) << "every part but the hips turns on a joint";
     float poseScale = s._pose->transform().localScale().x;
 
     s.Flip();

@@ -30,6 +30,8 @@ TEST_F(RagdollCollapseTest, ADroppedDeadStickmanCollapsesAndComesToRestOnTheFloo
     Snapshot before = snapshot();
     seconds(2);
     Snapshot after = snapshot();
+    ASSERT_EQ(s.AllBodyParts.size(), 16u);
+    ASSERT_EQ(before.positions.size(), s.AllBodyParts.size());
     for (std::size_t i = 0; i < s.AllBodyParts.size(); ++i) {
         BodyPart& p = *s.AllBodyParts[i];
         SCOPED_TRACE(p.gameObject().name);
@@ -49,6 +51,7 @@ TEST_F(RagdollCollapseTest, ADroppedDeadStickmanCollapsesAndComesToRestOnTheFloo
 TEST_F(RagdollCollapseTest, AFallFromHighUpDoesNotTunnelThroughTheFloor) {
     Stickman& s = spawn({0, 12});
     seconds(5);
+    ASSERT_EQ(s.AllBodyParts.size(), 16u);
     for (const auto& p : s.AllBodyParts) {
         EXPECT_GT(p->transform().position().y, 0) << p->gameObject().name;
         EXPECT_FALSE(p->IsTornOff) << p->gameObject().name;

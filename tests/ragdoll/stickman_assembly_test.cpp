@@ -77,6 +77,7 @@ TEST_F(StickmanAssemblyTest, BodyPartsNeverCollideWithEachOtherAndThePoseSkeleto
     EXPECT_EQ(s.IKs[4]->name, "Front Leg IK");
     EXPECT_EQ(s._defaultPoseProperties.size(), 21u)
         << "the skeleton's root, its 16 bones and 4 handles";
+    ASSERT_EQ(s.AllBodyParts.size(), 16u);
     for (const auto& ref : s.AllBodyParts) {
         ASSERT_TRUE(ref->_reference) << ref->gameObject().name;
         EXPECT_EQ(ref->_reference->name, ref->gameObject().name);
@@ -130,6 +131,7 @@ TEST_F(StickmanAssemblyTest, ADraggedLimbGoesLimpWhileTheRestOfTheBodyKeepsItsPo
     // On top of what every part gains or loses while held, the dragged arm loses ten times
     // the influence speed.
     float bodyChange = part("Head").Influence - bodyBefore;
+    ASSERT_EQ(s.FrontArmParts.size(), 3u);
     for (const auto& p : s.FrontArmParts)
         EXPECT_NEAR(p->Influence, armBefore + bodyChange - 2 * 10 * kFrame, 1e-4f)
             << p->gameObject().name;

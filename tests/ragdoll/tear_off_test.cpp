@@ -39,6 +39,7 @@ TEST_F(TearOffTest, AYankedLegTearsOffAndBothSidesOfTheTearBleed) {
     // The torn part and everything below it leave the body; what is above stays.
     BodyPart* stump = &part("Hips");
     bool below = false;
+    ASSERT_EQ(s.FrontLegParts.size(), 3u);
     for (const auto& p : s.FrontLegParts) {
         if (p.get() == torn) below = true;
         if (!below) stump = p.get();
@@ -53,9 +54,12 @@ TEST_F(TearOffTest, AYankedLegTearsOffAndBothSidesOfTheTearBleed) {
     EXPECT_EQ(stump->OpenWounds.size(), 1u) << stump->gameObject().name << " bleeds too";
     EXPECT_FALSE(s.IsDead) << "a leg is not vital";
     // Each part now drains only the piece it is in.
-    for (const auto& p : s.AllBodyParts)
+    ASSERT_EQ(s.AllBodyParts.size(), 16u);
+    for (const auto& p : s.AllBodyParts) {
+        EXPECT_FALSE(p->_connectedBodyParts.empty()) << p->gameObject().name;
         for (const auto& drained : p->_connectedBodyParts)
             EXPECT_EQ(drained->transform().root(), p->transform().root()) << p->gameObject().name;
+    }
     EXPECT_EQ(part("Hips")._connectedBodyParts.size(), s.ConnectedBodyParts.size());
 
     seconds(2);
@@ -78,6 +82,7 @@ TEST_F(TearOffTest, ASeveredPieceBleedsTenTimesFasterSharedOverItsParts) {
     upperArm.TearOff(false);
     ASSERT_EQ(upperArm.OpenWounds.size(), 1u);
     std::vector<float> piece, body;
+    ASSERT_EQ(s.FrontArmParts.size(), 3u);
     for (const auto& p : s.FrontArmParts) piece.push_back(p->_blood);
     BodyPart& chest = part("Chest");
     float chestBefore = chest._blood;
@@ -93,6 +98,7 @@ TEST_F(TearOffTest, WithViolenceOffNoForceTearsALimb) {
     Stickman& s = restingStickman();
     EXPECT_FALSE(yank(part("Front Hand"), {-25, 12}, 2));
     EXPECT_EQ(s.ConnectedBodyParts.size(), 16u);
+    ASSERT_EQ(s.AllBodyParts.size(), 16u);
     for (const auto& p : s.AllBodyParts) {
         EXPECT_FALSE(p->IsTornOff) << p->gameObject().name;
         if (p->_hingeJoint) {
@@ -119,6 +125,7 @@ TEST_F(TearOffTest, TheTearOffLimitGrowsWithTheSquaredScale) {
     Settings::MinForceNeededToTearOffBodyPart = 100000;  // at the threshold: unlimited
     Stickman& other = spawn({3, 0.02f});
     frames(1);
+    ASSERT_EQ(other.AllBodyParts.size(), 16u);
     for (const auto& p : other.AllBodyParts)
         EXPECT_EQ(p->_tearOffLimit, eng::kInfinity) << p->gameObject().name;
 }
@@ -135,6 +142,7 @@ TEST_F(TearOffTest, TearingOffTheHipsTakesTheNavelAndKills) {
     EXPECT_TRUE(s.IsDead) << "the navel is vital";
     EXPECT_FALSE(hips.OpenWounds.empty()) << "the navel's joint's neighbour bleeds";
     EXPECT_FALSE(navel.OpenWounds.empty());
+    ASSERT_EQ(s.BackLegParts.size(), 3u);
     for (const auto& p : s.BackLegParts) EXPECT_FALSE(connected(s, *p));
     EXPECT_EQ(hips._connectedBodyParts.size(), 7u) << "the hips and both legs";
     EXPECT_EQ(s.GetTorsoTransformThatIsNotTornOff(), &part("Chest").transform());
@@ -146,11 +154,13 @@ TEST_F(TearOffTest, TearingOffTheHipsTakesTheNavelAndKills) {
 TEST_F(TearOffTest, ACrushedChestTakesBothArmsWithIt) {
     Stickman& s = restingStickman();
     part("Chest").TearOff(true);
-    for (const auto* arm : {&s.FrontArmParts, &s.BackArmParts})
+    for (const auto* arm : {&s.FrontArmParts, &s.BackArmParts}) {
+        ASSERT_EQ(arm->size(), 3u);
         for (const auto& p : *arm) {
             EXPECT_TRUE(p->DisconnectedFromHead) << p->gameObject().name;
             EXPECT_FALSE(connected(s, *p)) << p->gameObject().name;
         }
+    }
     EXPECT_TRUE(s.IsDead);
 }
 

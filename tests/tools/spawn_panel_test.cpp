@@ -45,6 +45,7 @@ struct CatalogueTest : MainScene {
 TEST_F(CatalogueTest, EveryListedTemplateHasOnePreviewThatChoosesIt) {
     std::set<std::string> names;
     ASSERT_FALSE(listed().empty());
+    ASSERT_FALSE(eng::Localization::languages().empty());
     for (const std::string& path : listed()) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(eng::Templates::exists(path));
@@ -62,7 +63,9 @@ TEST_F(CatalogueTest, EveryListedTemplateHasOnePreviewThatChoosesIt) {
 }
 
 TEST_F(CatalogueTest, AGroupWithNothingToOfferIsLeftOut) {
-    for (auto* g : panel().gameObject().getComponentsInChildren<CatalogueGroup>(true))
+    auto groups = panel().gameObject().getComponentsInChildren<CatalogueGroup>(true);
+    ASSERT_FALSE(groups.empty());
+    for (auto* g : groups)
         EXPECT_EQ(g->gameObject().activeSelf(), !g->Templates.empty()) << g->gameObject().name;
 }
 

@@ -70,6 +70,8 @@ struct OptionsPanelTest : ::testing::Test {
 TEST_F(OptionsPanelTest, FirstRunShowsEveryDefaultAndWritesNothingUntilClosed) {
     start();
     std::set<std::string> bound;
+    ASSERT_FALSE(panel->_togglesGroup.empty());
+    ASSERT_FALSE(panel->_slidersGroup.empty());
     for (auto& g : panel->_togglesGroup) {
         bound.insert(g.VariableName);
         EXPECT_EQ(g.UIElement->isOn(), Settings::GetVariableByName(g.VariableName).on())
@@ -144,6 +146,7 @@ TEST_F(OptionsPanelTest, ResetRestoresAndStoresEveryDefault) {
                     ->getComponent<eng::ui::Switch>()
                     ->isOn());
     prefs.open(dir.file("preferences.json"));
+    ASSERT_FALSE(Settings::All().empty());
     for (auto& [name, setting] : Settings::All())
         EXPECT_EQ(prefs.getFloat(OptionsPanel::PreferenceKey(name), 12345), setting->DefaultValue())
             << name;

@@ -1,5 +1,7 @@
 #include <nlohmann/json.hpp>
 
+#include <ostream>
+
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/convex_decomposition.h"
 #include "engine/physics/hinge_joint.h"
@@ -7,6 +9,7 @@
 #include "engine/scene/dump.h"
 #include "engine/templates/templates.h"
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace physics_test {
 using namespace eng;
@@ -36,6 +39,9 @@ struct OutlineCase {
     std::vector<Vec2> outline;
     float area;  // 0: nothing usable
 };
+void PrintTo(const OutlineCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.outline.size() << " points, area " << c.area << ")";
+}
 
 class DecompositionTest : public ::testing::TestWithParam<OutlineCase> {};
 
@@ -74,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutlineCase{"TwoPoints", {{0, 0}, {1, 1}}, 0}, OutlineCase{"Empty", {}, 0},
         OutlineCase{"NotANumber", {{0, 0}, {1, 0}, {NAN, 1}}, 0},
         OutlineCase{"BowTie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 0}),
-    [](const ::testing::TestParamInfo<OutlineCase>& info) { return std::string(info.param.name); });
+    test::ByCaseName());
 
 using ColliderShapeTest = PhysicsTest;
 

@@ -1,4 +1,7 @@
+#include <cmath>
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "engine/physics/distance_joint.h"
 #include "engine/physics/fixed_joint.h"
@@ -11,6 +14,7 @@
 #include "engine/physics/wheel_joint.h"
 #include "engine/scene/fields.h"
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace physics_test {
 using namespace eng;
@@ -51,6 +55,17 @@ struct BreakCase {
     bool breaks;
 };
 
+std::string limitName(const char* what, float limit) {
+    return std::isinf(limit) ? "" : what + std::to_string(std::lround(limit));
+}
+std::string caseName(const BreakCase& c) {
+    std::string limits = limitName("Force", c.breakForce) + limitName("Torque", c.breakTorque);
+    return (limits.empty() ? "Unbreakable" : limits) + (c.breaks ? "Breaks" : "Holds");
+}
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << caseName(c);
+}
+
 class JointBreakTest : public PhysicsTest, public ::testing::WithParamInterface<BreakCase> {};
 
 // A 10 kg weight hangs from a fixed joint at its top-left corner: about 100 N
@@ -86,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, JointBreakTest,
                                            BreakCase{150, kInfinity, false},
                                            BreakCase{kInfinity, 20, true},
                                            BreakCase{kInfinity, 80, false},
-                                           BreakCase{kInfinity, kInfinity, false}));
+                                           BreakCase{kInfinity, kInfinity, false}),
+                         [](const auto& info) { return caseName(info.param); });
 
 TEST_F(JointTest, JointWithDestroyedBodiesGoesAwayQuietly) {
     GameObject* a = box("A", {0, 5}, {1, 1}, BodyType::Static);
@@ -181,6 +197,10 @@ struct KindCase {
     std::function<Joint*(GameObject& box)> make;
     std::function<void(const Transform& box)> check;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JointKindTest : public PhysicsTest, public ::testing::WithParamInterface<KindCase> {};
 
@@ -287,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_NEAR(t.position().x, 2, 0.02f);
                      EXPECT_NEAR(t.position().y, 1, 0.03f) << "pulled up to the target";
                  }}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+    test::ByCaseName());
 
 TEST_F(JointTest, AutomaticAnchorIsTakenWhenConnectedAndKeptWhenSwitchedOff) {
     GameObject* a = box("A", {0, 0}, {1, 1}, BodyType::Static);

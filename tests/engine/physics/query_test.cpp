@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ostream>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -135,6 +136,20 @@ TEST_F(QueryTest, DestroyedColliderCountsAsNone) {
 }
 
 enum class Exemption { None, Pair, Layers };
+const char* exemptionName(Exemption e) {
+    switch (e) {
+        case Exemption::None:
+            return "None";
+        case Exemption::Pair:
+            return "Pair";
+        case Exemption::Layers:
+            return "Layers";
+    }
+    return "Unknown";
+}
+void PrintTo(Exemption e, std::ostream* os) {
+    *os << exemptionName(e);
+}
 class IgnoreTest : public PhysicsTest, public ::testing::WithParamInterface<Exemption> {};
 
 TEST_P(IgnoreTest, ExemptPairsPassThroughEachOther) {
@@ -161,7 +176,8 @@ TEST_P(IgnoreTest, ExemptPairsPassThroughEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exemptions, IgnoreTest,
-                         ::testing::Values(Exemption::None, Exemption::Pair, Exemption::Layers));
+                         ::testing::Values(Exemption::None, Exemption::Pair, Exemption::Layers),
+                         [](const auto& info) { return std::string(exemptionName(info.param)); });
 
 TEST_F(PhysicsTest, IgnoringAPairStopsAContactAlreadyTouching) {
     GameObject* ground = box("Ground", {0, 0}, {4, 1}, BodyType::Static);

@@ -70,6 +70,7 @@ TEST_F(FramePhaseTest, SystemsOfOnePhaseKeepTheOrderTheyJoinedIn) {
     scene.addSystem(&render);
     EXPECT_EQ(frame(), (Log{"second render step", "render step", "audio step", "second render",
                             "render", "audio"}));
+    scene.removeSystem(&second);  // it goes before the scene does
 }
 
 TEST_F(FramePhaseTest, ASystemLeavingTakesOnlyItselfOut) {
@@ -100,6 +101,7 @@ TEST_F(FramePhaseTest, ASystemJoiningDuringTheFrameRunsAtItsPhaseOfThatFrame) {
     scene.addSystem(&render);
     scene.addSystem(&stepping);
     EXPECT_EQ(frame(), (Log{"physics step", "render step", "physics", "render", "audio"}));
+    scene.removeSystem(&stepping);  // it goes before the scene does
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ TEST_F(DropdownAndFocusTest, AnOpenListCoversEverythingAndTakesTheNextTap) {
     ui.tap({100, 25});
     ASSERT_TRUE(d.expanded());
     // The list lies over the button below; its third row is at 150..200.
-    const Element* hit = UiFrame::build().hit({100, 175});
+    UiFrame frame = UiFrame::build();
+    const Element* hit = frame.hit({100, 175});
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->object, &d.gameObject());
     ui.tap({100, 175});
@@ -76,7 +77,8 @@ TEST(WorldCanvasTest, AWorldCanvasSitsAtItsObjectThroughTheWorldView) {
         {"type": "Canvas", "fields": {"space": "World", "size": [200, 100],
          "worldUnitsPerPixel": 0.01}}]})");
     Screen::setWorldView({0, 0}, 5);  // 108 pixels per unit on a 1080-pixel screen
-    const Element* e = UiFrame::build().find(*root);
+    UiFrame frame = UiFrame::build();
+    const Element* e = frame.find(*root);
     ASSERT_NE(e, nullptr);
     // Two units wide and one tall, centred on (2, 1): (960 + 216, 540 - 108).
     EXPECT_NEAR(e->rect.x, 1176 - 108, 1e-3);

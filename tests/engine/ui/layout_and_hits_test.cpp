@@ -40,11 +40,13 @@ struct LayoutAndHitsTest : ::testing::Test {
         return canvas->transform().find(path)->gameObject();
     }
     ScreenRect rectOf(const std::string& path) {
-        const Element* e = UiFrame::build().find(child(path));
+        UiFrame frame = UiFrame::build();
+        const Element* e = frame.find(child(path));
         return e ? e->rect : ScreenRect{};
     }
     std::string hitName(Vec2 p) {
-        const Element* e = UiFrame::build().hit(p);
+        UiFrame frame = UiFrame::build();
+        const Element* e = frame.hit(p);
         return e ? e->object->name : "";
     }
 };
@@ -158,7 +160,8 @@ TEST(ScrollViewTest, ClipsItsContentAndScrollsByDragWithoutClicking) {
     auto* root = list.build(kList);
     auto& view = *root->transform().find("View")->gameObject().getComponent<ScrollView>();
     auto name = [&](Vec2 p) {
-        const Element* e = UiFrame::build().hit(p);
+        UiFrame frame = UiFrame::build();
+        const Element* e = frame.hit(p);
         return e ? e->object->name : std::string();
     };
     EXPECT_EQ(name({150, 25}), "R0");

@@ -38,6 +38,7 @@ TEST_F(KnifeTest, AHandWhoseGrabButtonIsPressedTakesTheKnifeItTouches) {
     ASSERT_TRUE(hand.HandJoint);
     ASSERT_TRUE(hand.HandheldTargetJoint);
     EXPECT_FALSE(hand.HandheldTargetJoint->enabled()) << "idle until aiming";
+    ASSERT_FALSE(knife->SpriteRenderers.empty());
     for (const auto& r : knife->SpriteRenderers)
         EXPECT_EQ(r->sortingOrder(), *knife->BackedUpOrder(*r) - 250) << "in front of the body";
     Hand& back = *hand.Stickman->BackArm->Hand;
@@ -97,6 +98,7 @@ TEST_F(KnifeTest, ThrowsTheKnifeTowardsThePointerWithAWindUpAndARelease) {
     EXPECT_GT(knife->RigidBody->velocity().x, 2) << "flying towards the pointer";
     seconds(0.5f);
     EXPECT_GT(knife->transform().position().x, release.x + 0.5f);
+    ASSERT_FALSE(knife->SpriteRenderersBackup.empty());
     for (const auto& [r, order] : knife->SpriteRenderersBackup) EXPECT_EQ(r->sortingOrder(), order);
 }
 
@@ -113,11 +115,13 @@ TEST_F(KnifeTest, TheBackHandHoldsItsKnifeBehindTheBodyAndADropRestoresTheOrder)
     knife = spawn("Handhelds/Knife", hand.transform().position().xy()).getComponent<Handheld>();
     frames(3);
     ASSERT_EQ(hand.Handheld.get(), knife);
+    ASSERT_FALSE(knife->SpriteRenderers.empty());
     for (const auto& r : knife->SpriteRenderers)
         EXPECT_EQ(r->sortingOrder(), *knife->BackedUpOrder(*r) - 1350);
     hand.Drop();
     EXPECT_FALSE(hand.Handheld);
     EXPECT_TRUE(hand._isDroppingItem);
+    ASSERT_FALSE(knife->SpriteRenderersBackup.empty());
     for (const auto& [r, order] : knife->SpriteRenderersBackup) EXPECT_EQ(r->sortingOrder(), order);
     seconds(1.1f);
     EXPECT_FALSE(hand._isDroppingItem) << "the pause is over";

@@ -14,10 +14,12 @@ TEST_F(KnockoutTest, AKnockedOutStickmanGoesLimpAndRegainsItsPoseAfterTheTime) {
     seconds(1);
     s.Knockout(2);
     EXPECT_TRUE(s.HasEmptyPose);
+    ASSERT_EQ(s.ConnectedBodyParts.size(), 16u);
     for (const auto& p : s.ConnectedBodyParts) EXPECT_FALSE(p->CopyPoseReferenceRotation);
     seconds(1.9f);
     EXPECT_LT(part("Head").transform().position().y, 0.8f) << "collapsed";
     seconds(0.2f);
+    ASSERT_EQ(s.ConnectedBodyParts.size(), 16u);
     for (const auto& p : s.ConnectedBodyParts) {
         EXPECT_TRUE(p->CopyPoseReferenceRotation) << p->gameObject().name;
         EXPECT_LT(p->Influence, 0.1f) << "influence grows back from nothing";
@@ -34,6 +36,7 @@ TEST_F(KnockoutTest, ASecondKnockoutCancelsTheFirstsRecovery) {
     seconds(0.2f);
     s.Knockout(3);
     seconds(1);
+    ASSERT_EQ(s.ConnectedBodyParts.size(), 16u);
     for (const auto& p : s.ConnectedBodyParts)
         EXPECT_FALSE(p->CopyPoseReferenceRotation) << "still out: the first wait was dropped";
 }
@@ -47,11 +50,13 @@ TEST_F(KnockoutTest, ForcedInfluenceFromAClipEventHoldsForItsTimeAndShowsTheEmpt
     events->FreezeBodyPartsInfluence("2-0.5");
     EXPECT_TRUE(s.HasEmptyPose);
     seconds(1.9f);
+    ASSERT_EQ(s.ConnectedBodyParts.size(), 16u);
     for (const auto& p : s.ConnectedBodyParts) {
         EXPECT_TRUE(p->HasForcedInfluence);
         EXPECT_EQ(p->ForcedInfluence, 0.5f);
     }
     seconds(0.2f);
+    ASSERT_EQ(s.ConnectedBodyParts.size(), 16u);
     for (const auto& p : s.ConnectedBodyParts) EXPECT_FALSE(p->HasForcedInfluence);
 }
 
@@ -70,6 +75,7 @@ TEST_F(KnockoutTest, AClipEventKnocksOutThroughTheAnimator) {
     s.PlayPose("013 Faint");
     seconds(0.6f);
     EXPECT_TRUE(s._animator->isInState("Empty")) << "the faint's knockout plays the empty pose";
+    ASSERT_EQ(s.ConnectedBodyParts.size(), 16u);
     for (const auto& p : s.ConnectedBodyParts) EXPECT_FALSE(p->CopyPoseReferenceRotation);
 }
 

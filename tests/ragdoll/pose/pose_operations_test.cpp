@@ -69,6 +69,7 @@ TEST_F(PoseOperationsTest, ResetPosePutsEverySkeletonTransformBack) {
 TEST_F(PoseOperationsTest, InfluenceGrowsOnlyWhileSupportedAndFollowsTheBloodLeft) {
     Stickman& s = spawn({0, 6});  // in the air
     frames(5);
+    ASSERT_EQ(s.ConnectedBodyParts.size(), 16u);
     for (const auto& p : s.ConnectedBodyParts) EXPECT_EQ(p->Influence, 1) << "kept in free fall";
     seconds(4);  // landed and stood up
     BodyPart& chest = part("Chest");
@@ -92,6 +93,7 @@ TEST_F(PoseOperationsTest, ADeadStickmansAttachedPartsStopFollowingTheirPose) {
     Stickman& s = spawn();
     seconds(1);
     s.Die();
+    ASSERT_EQ(s.ConnectedBodyParts.size(), 16u);
     for (const auto& p : s.ConnectedBodyParts) EXPECT_FALSE(p->FollowsPose());
 }
 

@@ -43,6 +43,7 @@ TEST_F(StandingTest, AFreshStickmanStandsForAMinuteWithTheDefaultInfluence) {
         ASSERT_TRUE(bothFeetTouch()) << second << " s";
         seconds(1);
     }
+    ASSERT_EQ(s.ConnectedBodyParts.size(), 16u);
     for (const auto& p : s.ConnectedBodyParts) {
         EXPECT_NEAR(p->Influence, s.PoseInfluence, 1e-5f) << p->gameObject().name;
         EXPECT_LT(std::fabs(eng::deltaAngle(p->transform().rotation(), p->ReferenceAngle)), 8)
