@@ -103,5 +103,23 @@ TEST_F(ConnectorToolsTest, PliersPullOutEveryConnectorAtThePressAndNothingElse) 
               true);
 }
 
+TEST_F(ConnectorToolsTest, TheCatalogueHasBothConnectorsAndEachJoinsWhereItIsPlaced) {
+    click("ToolBar/SpawnPanel");
+    struct Case {
+        const char* preview;
+        bool screw;
+    };
+    for (Case c : {Case{"SpawnPanel/Screw", true}, Case{"SpawnPanel/Hinge", false}}) {
+        ASSERT_NE(widget(c.preview), nullptr) << c.preview;
+        click(c.preview);
+        tap({c.screw ? -1.5f : 1.5f, 1.05f});
+        frames(2);
+        auto placed = connectors();
+        ASSERT_FALSE(placed.empty()) << c.preview;
+        EXPECT_EQ(placed.back()->IsScrew, c.screw) << c.preview;
+        EXPECT_TRUE(placed.back()->Joint) << c.preview;
+    }
+}
+
 }  // namespace
 }  // namespace construction_test
