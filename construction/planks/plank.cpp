@@ -88,10 +88,10 @@ void Plank::Build(eng::Vec2 from, eng::Vec2 to) {
 void Plank::weldAlongLine(eng::Vec2 from, eng::Vec2 to) {
     const eng::Vec2 along = to - from;
     const float length = along.magnitude();
-    const eng::Vec2 direction = length < kSamePoint ? eng::Vec2{} : along / length;
+    if (length < kSamePoint) return;  // a point crosses nothing
+    const eng::Vec2 direction = along / length;
     const eng::BoxCollider* solid = _collisionCollider.get();
     const float distance = solid ? solid->size().x : length;
-    if (direction == eng::Vec2{}) return;  // a point crosses nothing
     const int water = eng::Layers::index("Water Collide");
     for (const eng::RaycastHit& hit : eng::Physics::raycastAll(from, direction, distance)) {
         eng::Collider* collider = hit.collider.get();
