@@ -1,5 +1,6 @@
 #include "app/game_statics.h"
 
+#include "control/control_panel.h"
 #include "core/camera/camera.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
@@ -25,7 +26,7 @@ void resetGameStatics() {
     Singleton::ResetStatics();
     FramesCounter::ResetStatics();
     GrabberView::Reset();
-    ControlPanelView::Reset();
+    ControlPanel::ResetStatics();
     MainPanel::ResetStatics();
     Grabber::ResetStatics();
     SpawnPanel::ResetStatics();

@@ -120,6 +120,7 @@ struct RenderSystem::Impl {
     Vec2 bindTarget(const Camera& camera) {
         if (camera.targetTexture) {
             glBindFramebuffer(GL_FRAMEBUFFER, gl::framebufferOf(*camera.targetTexture));
+            camera.targetTexture->gpu().drawnFrame = Time::frameCount();
             return {float(camera.targetTexture->width()), float(camera.targetTexture->height())};
         }
         bindScreen();
