@@ -164,6 +164,42 @@ TEST_F(PlankTest, AWeldThatOthersMadeTowardsAnElementDoesNotKeepItInTheGroup) {
     EXPECT_EQ(across->transform().parent(), nullptr);
 }
 
+TEST_F(PlankTest, AWeldGivesWayWhenTheLoadPassesTheElementsStrength) {
+    struct Case {
+        float strength;
+        bool holds;
+    };
+    // The right crate weighs 100 N: it hangs from the weld or tears it.
+    for (Case c : {Case{50, false}, Case{Plank::kDefaultForceToBreakJoint, true}}) {
+        eng::GameObject* element = Quillmoor::SpawnWithStamp("Construction/Plank", {-2.3f, 0.6f});
+        element->getComponent<Plank>()->ForceToBreakJoint = c.strength;
+        element->getComponent<Plank>()->Build({-2.3f, 0.6f}, {2.3f, 0.6f});
+        ASSERT_EQ(welds(element).size(), 2u);
+        const std::size_t sounds = Quillmoor::Audio::Instance->LiveSoundCount();
+        body(left).setBodyType(eng::BodyType::Kinematic);
+        body(left).setVelocity({0, 1});
+        bool heard = false;  // a break's sound, while it still plays
+        for (int i = 0; i < 60; ++i) {
+            frames(1);
+            heard = heard || Quillmoor::Audio::Instance->LiveSoundCount() > sounds;
+        }
+        body(left).setVelocity({});
+        EXPECT_EQ(right->transform().position().y > 1, c.holds) << c.strength;
+        EXPECT_EQ(welds(element).size() == 2, c.holds) << c.strength;
+        EXPECT_EQ(heard, !c.holds) << c.strength;
+        // Back as they were for the next case.
+        scene().destroy(element);
+        frames(1);
+        body(left).setBodyType(eng::BodyType::Dynamic);
+        body(left).setPosition(kLeftCrate);
+        body(left).setRotation(0);
+        body(right).setPosition(kRightCrate);
+        body(right).setRotation(0);
+        body(right).setVelocity({});
+        frames(30);
+    }
+}
+
 TEST_F(PlankTest, BadEndsBuildAnElementOfNoLengthWithoutWeldsOrBrokenNumbers) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
