@@ -141,8 +141,13 @@ TEST_F(PlankPanelTest, APressOverTheInterfaceOrOnAGrabbedBodyStartsNothing) {
 TEST_F(PlankPanelTest, TheCameraAndNewGrabsStandStillWhileADragBuilds) {
     using Quillmoor::BusyFlags;
     EXPECT_FALSE(BusyFlags::Any(BusyFlags::HoldsCamera | BusyFlags::BlocksGrabs));
+    ASSERT_TRUE(Quillmoor::MainPanel::CameraToolSelected);
+    const eng::Vec3 view = Quillmoor::Camera::ViewCamera()->transform().position();
     press({0, 3});
     moveTo({1, 3});
+    moveTo({3, 5});
+    EXPECT_EQ(Quillmoor::Camera::ViewCamera()->transform().position(), view)
+        << "a drag that builds does not pan the room";
     EXPECT_TRUE(BusyFlags::Any(BusyFlags::HoldsCamera));
     EXPECT_TRUE(BusyFlags::Any(BusyFlags::BlocksGrabs));
     EXPECT_FALSE(find("/Canvas/PlankPanel/Kinds")->activeSelf()) << "the kinds hide meanwhile";
