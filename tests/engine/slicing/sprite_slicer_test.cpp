@@ -102,6 +102,33 @@ TEST_F(SpriteSlicer, APieceCanBeCutAgainAndKeepsTheSamePicture) {
     }
 }
 
+TEST_F(SpriteSlicer, AConcavePictureIsCutIntoPiecesThatCoverItExactly) {
+    GameObject* l = scene.createObject("Bracket");
+    l->transform().setPosition(Vec2{-3, 1});
+    auto* mesh = l->addComponent<MeshRenderer>();
+    mesh->setSprite(renderer->sprite());
+    mesh->setOutline({{0, 0}, {2, 0}, {2, 0.5f}, {0.5f, 0.5f}, {0.5f, 2}, {0, 2}});
+    mesh->uvPerX = {0.1f, 0};
+    mesh->uvPerY = {0, 0.1f};
+    l->addComponent<RigidBody>();
+    l->addComponent<PolygonCollider>()->setPaths({mesh->outline()});
+    // Centred in the bend, so the cracks cross both arms.
+    auto sliced = explodeSprite(*l, 5, 0, {-2.75f, 1.25f});
+    ASSERT_EQ(sliced.size(), 1u);
+    float area = 0;
+    for (GameObject* piece : sliced[0].pieces) {
+        auto* m = piece->getComponent<MeshRenderer>();
+        area += std::fabs(signedArea(m->outline()));
+        for (Vec2 local : m->outline()) {
+            const Vec2 inBracket = piece->transform().transformPoint(local) - Vec2{-3, 1};
+            EXPECT_NEAR(m->uvAt(local).x, 0.1f * inBracket.x, 1e-4f);
+            EXPECT_NEAR(m->uvAt(local).y, 0.1f * inBracket.y, 1e-4f);
+        }
+    }
+    EXPECT_NEAR(area, 1.75f, 1e-3f);
+    EXPECT_GE(sliced[0].pieces.size(), 5u);
+}
+
 TEST_F(SpriteSlicer, NothingIsCutOrDestroyedWithoutAnOutlineToCut) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
