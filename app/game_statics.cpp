@@ -11,6 +11,9 @@
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/control_panel_view.h"
 #include "tools/affect/puppeter_panel.h"
+#include "tools/building/plank_panel.h"
+#include "tools/building/pliers_panel.h"
+#include "tools/building/screw_joint_panel.h"
 #include "tools/spawning/grabber.h"
 #include "tools/spawning/spawn_panel.h"
 #include "tools/toolbar/main_panel.h"
@@ -32,6 +35,9 @@ void resetGameStatics() {
     Grabber::ResetStatics();
     SpawnPanel::ResetStatics();
     PuppeterPanel::ResetStatics();
+    PlankPanel::ResetStatics();
+    ScrewJointPanel::ResetStatics();
+    PliersPanel::ResetStatics();
 }
 
 }  // namespace qm
