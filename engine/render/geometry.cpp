@@ -71,4 +71,14 @@ void GeometrySink::quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const Co
     extend(6);
 }
 
+void GeometrySink::fan(std::span<const Vec2> points, std::span<const Vec2> uvs, Color color) {
+    const std::size_t n = std::min(points.size(), uvs.size());
+    if (n < 3) return;
+    const std::uint32_t first = vertex(points[0], uvs[0], color);
+    for (std::size_t i = 1; i < n; ++i) vertex(points[i], uvs[i], color);
+    for (std::uint32_t i = 1; i + 1 < n; ++i)
+        for (std::uint32_t k : {0u, i, i + 1}) list_.indices.push_back(first + k);
+    extend(static_cast<std::uint32_t>(3 * (n - 2)));
+}
+
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/vec.h"
@@ -59,6 +60,8 @@ class GeometrySink {
     // A quad clipped by a mask.
     void maskedQuad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color,
                     const VertexMask& mask);
+    // A convex polygon as a fan of triangles from its first point, in one colour.
+    void fan(std::span<const Vec2> points, std::span<const Vec2> uvs, Color color);
 
   private:
     std::uint32_t vertex(Vec2 p, Vec2 uv, Color c);
