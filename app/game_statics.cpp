@@ -12,6 +12,9 @@
 #include "ragdoll/hands/control_panel_view.h"
 #include "tools/building/building_statics.h"
 #include "tools/affect/puppeter_panel.h"
+#include "tools/building/plank_panel.h"
+#include "tools/building/pliers_panel.h"
+#include "tools/building/screw_joint_panel.h"
 #include "tools/spawning/grabber.h"
 #include "tools/spawning/spawn_panel.h"
 #include "tools/toolbar/main_panel.h"
@@ -34,6 +37,9 @@ void resetGameStatics() {
     SpawnPanel::ResetStatics();
     ResetBuildingToolStatics();
     PuppeterPanel::ResetStatics();
+    PlankPanel::ResetStatics();
+    ScrewJointPanel::ResetStatics();
+    PliersPanel::ResetStatics();
 }
 
 }  // namespace qm

@@ -397,6 +397,50 @@ def wired_beep(rng):
     return fade_edges(normalise(out, 0.5), fade_out=0.02)
 
 
+def weld_snap(rng, metal):
+    # A joint letting go: a hard crack of splitting wood or a torn weld, a
+    # short ring of the freed element and a scrape as it slips.
+    seconds = 0.5
+    crack = envelope(biquad(noise(seconds, rng), "high", rng.uniform(1800, 2600)), 0.006)
+    if metal:
+        base = rng.uniform(600, 800)
+        modes = [(1.0, 1.0, 0.25), (2.7, 0.5, 0.15), (5.1, 0.3, 0.08)]
+    else:
+        base = rng.uniform(240, 320)
+        modes = [(1.0, 1.0, 0.06), (2.4, 0.5, 0.04), (4.4, 0.25, 0.02)]
+    ring = modal_strike(base, modes, seconds, rng)
+    scrape = envelope(biquad(noise(seconds, rng), "band", rng.uniform(900, 1400), q=1.0), 0.08, attack=0.02)
+    out = [1.2 * c + 0.8 * r + 0.3 * s for c, r, s in zip(crack, ring, scrape)]
+    return fade_edges(normalise(soft_clip(out, 1.6), 0.9), fade_out=0.04)
+
+
+def wood_snap(rng):
+    return weld_snap(rng, metal=False)
+
+
+def metal_snap(rng):
+    return weld_snap(rng, metal=True)
+
+
+def pane_shatter(rng, seconds=1.1, shards=26):
+    # A pane giving way: a sharp burst, then many small clinks of shards
+    # falling at random, thinning out as they land.
+    out = silence(seconds)
+    burst = envelope(biquad(noise(seconds, rng), "high", 2500), 0.03)
+    mix_into(out, burst, 0, 1.0)
+    for _ in range(shards):
+        at = int((rng.random() ** 1.8) * (seconds - 0.2) * EFFECT_RATE)
+        base = rng.uniform(2500, 5200)
+        modes = [(1.0, 1.0, 0.05), (1.63, 0.5, 0.035), (2.41, 0.3, 0.02)]
+        clink = modal_strike(base, modes, 0.15, rng)
+        mix_into(out, clink, at, rng.uniform(0.15, 0.5))
+    return fade_edges(normalise(out, 0.85), fade_out=0.05)
+
+
+def shard_break(rng):
+    return pane_shatter(rng, seconds=0.6, shards=9)
+
+
 def rope_snap(rng):
     # A rope letting go: a short whip-crack of bright noise, then the loose
     # end slapping with a low, quick thwack.
@@ -424,6 +468,10 @@ SOUNDS = [
     ("Weapons/Automatic Rifle Shot{}", rifle_shot, 3, EFFECT_RATE),
     ("Weapons/Shotgun Pump", shotgun_pump, 1, EFFECT_RATE),
     ("Items/Wired Beep", wired_beep, 1, EFFECT_RATE),
+    ("Construction/WeldBreak{}", wood_snap, 2, EFFECT_RATE),
+    ("Construction/MetalWeldBreak{}", metal_snap, 1, EFFECT_RATE),
+    ("Construction/GlassBreak{}", pane_shatter, 3, EFFECT_RATE),
+    ("Construction/ShardBreak{}", shard_break, 2, EFFECT_RATE),
     ("Construction/RopeSnap", rope_snap, 1, EFFECT_RATE),
 ]
 

@@ -13,7 +13,7 @@
 #include "engine/scene/layers.h"
 #include "engine/templates/templates.h"
 #include "engine/ui/image.h"
-#include "tests/construction/construction_scene.h"
+#include "tests/construction/rope_scene.h"
 #include "tools/building/rope_panel.h"
 #include "tools/building/scissors_panel.h"
 #include "tools/building/spring_panel.h"
@@ -22,7 +22,7 @@
 namespace construction_test {
 using namespace Quillmoor;
 
-class BuildingToolsTest : public ConstructionScene {
+class BuildingToolsTest : public RopeScene {
   protected:
     void open(const std::string& tool) {
         click("ToolBar/BuildPanel");

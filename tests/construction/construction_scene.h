@@ -1,51 +1,54 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include "construction/planks/plank.h"
 #include "core/services/spawning.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/fixed_joint.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/scene/game_object.h"
-#include "engine/scene/scene.h"
 #include "tests/tools/main_scene.h"
 
 namespace construction_test {
 
-// The main scene with crates and platforms spawned into its room, as the
-// catalogue places them. The view shows x from -8 to 8 and y from -0.9 to 8.1.
+using eng::Vec2;
+
+// The main scene with two crates standing on the floor 3 apart, and elements
+// built straight from their templates as blueprints place them.
 class ConstructionScene : public tools_test::MainScene {
   protected:
-    void SetUp() override {
-        MainScene::SetUp();
-        start();
-        // The session's own settings bring a stickman to the room's middle;
-        // these tests want the room to themselves.
-        for (eng::GameObject* root : scene().roots())
-            if (root->name == "Stickman(Clone)") scene().destroy(root);
-        frames(1);
+    static constexpr Vec2 kLeftCrate{-1.5f, 0.5f}, kRightCrate{1.5f, 0.5f};
+
+    // The room as the main scene makes it, without its first stickman.
+    void startEmpty() {
+        qm::prepareSession({.headless = true, .dataDir = dir.file("data")});
+        qm::loadMainScene();
+        Quillmoor::Settings::CreateStickmanOnStart = 0;
+        frames(2);
+    }
+    void startWithCrates() {
+        startEmpty();
+        left = Quillmoor::SpawnWithStamp("Environment/Box", kLeftCrate);
+        right = Quillmoor::SpawnWithStamp("Environment/Box", kRightCrate);
+        frames(30);
+    }
+    eng::GameObject* build(const std::string& kind, Vec2 from, Vec2 to) {
+        eng::GameObject* element = Quillmoor::SpawnWithStamp(kind, from);
+        Vec2 along = to - from;
+        element->transform().setRotation(std::atan2(along.y, along.x) * eng::kRad2Deg);
+        element->getComponent<Quillmoor::Plank>()->Build(from, to);
+        return element;
+    }
+    static std::vector<eng::FixedJoint*> welds(eng::GameObject* element) {
+        return element->getComponents<eng::FixedJoint>();
+    }
+    static eng::RigidBody& body(eng::GameObject* o) { return *o->getComponent<eng::RigidBody>(); }
+    static bool finitePose(eng::GameObject* o) {
+        eng::Vec3 p = o->transform().position();
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(o->transform().rotation());
     }
 
-    eng::GameObject& spawn(const std::string& path, eng::Vec2 at) {
-        return *Quillmoor::SpawnWithStamp(path, at);
-    }
-    eng::RigidBody& crate(eng::Vec2 at) {
-        return *spawn("Environment/Box", at).getComponent<eng::RigidBody>();
-    }
-    eng::RigidBody& platform(eng::Vec2 at) {
-        return *spawn("Environment/Platform", at).getComponent<eng::RigidBody>();
-    }
-    static eng::Collider& colliderOf(eng::RigidBody& body) {
-        return *body.attachedColliders().front();
-    }
-    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
-
-    // A body whose pose went bad poisons every later step.
-    static bool finitePose(const eng::RigidBody& body) {
-        eng::Vec2 p = body.position();
-        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(body.rotation());
-    }
+    eng::GameObject* left = nullptr;
+    eng::GameObject* right = nullptr;
 };
 
 }  // namespace construction_test

@@ -2,7 +2,7 @@
 
 #include "construction/ropes/curved_line.h"
 #include "engine/render/line_renderer.h"
-#include "tests/construction/construction_scene.h"
+#include "tests/construction/rope_scene.h"
 
 namespace construction_test {
 using Quillmoor::CurvedLine;
@@ -45,7 +45,7 @@ TEST(SmoothLine, ACurveThroughABendIsSmoothNotJagged) {
         EXPECT_LT(eng::distance(line[i].xy(), line[i - 1].xy()), 0.2f) << i;
 }
 
-using CurvedLineTest = ConstructionScene;
+using CurvedLineTest = RopeScene;
 
 TEST_F(CurvedLineTest, DrawsThroughItsObjectsAfterEachFrame) {
     eng::GameObject* holder = scene().createObject("Curve");

@@ -10,13 +10,13 @@
 #include "engine/render/line_renderer.h"
 #include "engine/templates/templates.h"
 #include "engine/time/time.h"
-#include "tests/construction/construction_scene.h"
+#include "tests/construction/rope_scene.h"
 
 namespace construction_test {
 using Quillmoor::RopeAttacher;
 using Quillmoor::RopeBridge;
 
-class RopeTest : public ConstructionScene {
+class RopeTest : public RopeScene {
   protected:
     RopeAttacher& newRope(bool rubber = false) {
         eng::GameObject* o = eng::Templates::instantiate(

@@ -12,14 +12,14 @@
 #include "items/activator/activator.h"
 #include "items/handheld/handheld.h"
 #include "ragdoll/hands/hand.h"
-#include "tests/construction/construction_scene.h"
+#include "tests/construction/rope_scene.h"
 
 namespace construction_test {
 using Quillmoor::BodyLink;
 using Quillmoor::Piston;
 using Quillmoor::Spring;
 
-class SpringTest : public ConstructionScene {
+class SpringTest : public RopeScene {
   protected:
     // Between the centres of the two bodies.
     template <class Link>

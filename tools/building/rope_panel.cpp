@@ -14,8 +14,8 @@
 #include "engine/scene/scene.h"
 #include "engine/templates/templates.h"
 #include "engine/ui/actions.h"
-#include "engine/ui/image.h"
 #include "tools/building/body_pick.h"
+#include "tools/building/kind_buttons.h"
 #include "tools/spawning/grabber.h"
 
 namespace Quillmoor {
@@ -28,9 +28,7 @@ QM_COMPONENT_TYPE(RopePanel, eng::ExecutionOrder::Default,
                   f("_endCollider", &RopePanel::_endCollider);
                   f("_startOffset", &RopePanel::_startOffset);
                   f("_lineRenderer", &RopePanel::_lineRenderer);
-                  f("PanelToHideWhileBuilding", &RopePanel::PanelToHideWhileBuilding);
-                  f("_chosenKindColor", &RopePanel::_chosenKindColor);
-                  f("_otherKindColor", &RopePanel::_otherKindColor));
+                  f("PanelToHideWhileBuilding", &RopePanel::PanelToHideWhileBuilding));
 
 QM_UI_ACTIONS(RopePanel, {"SetTemplate", &RopePanel::SetTemplate});
 
@@ -70,18 +68,8 @@ void RopePanel::ResetStatics() {
 
 void RopePanel::SetTemplate(const std::string& templatePath) {
     RopeTemplate = eng::TemplateRef{templatePath};
-    showChosenKind();
-}
-
-void RopePanel::showChosenKind() {
-    eng::GameObject* kinds = PanelToHideWhileBuilding.get();
-    if (!kinds) return;
-    const std::string& path = RopeTemplate.path;
-    std::string chosen =
-        path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    for (eng::Transform* child : kinds->transform().children())
-        if (auto* image = child->gameObject().getComponent<eng::ui::Image>())
-            image->color = child->gameObject().name == chosen ? _chosenKindColor : _otherKindColor;
+    // The kind buttons are the panel hidden while building.
+    HighlightKind(PanelToHideWhileBuilding.get(), RopeTemplate.path);
 }
 
 void RopePanel::onCreated() {
@@ -94,7 +82,7 @@ void RopePanel::onEnabled() {
     Instance = this;
     _isOpen = true;
     showHint(!_messageShown);
-    showChosenKind();
+    HighlightKind(PanelToHideWhileBuilding.get(), RopeTemplate.path);
 }
 
 void RopePanel::onDisabled() {

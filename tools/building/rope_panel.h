@@ -36,10 +36,6 @@ class RopePanel : public eng::Component {
     eng::Vec3 _startOffset;
     eng::Ref<eng::LineRenderer> _lineRenderer;
     eng::Ref<eng::GameObject> PanelToHideWhileBuilding;
-    // The kind buttons (children of PanelToHideWhileBuilding named after
-    // their templates) show which one is chosen.
-    eng::Color _chosenKindColor{0.31f, 0.64f, 1, 0.45f};
-    eng::Color _otherKindColor{0.17f, 0.21f, 0.27f, 1};
 
     // Bound to the buttons that choose the kind of rope.
     void SetTemplate(const std::string& templatePath);
@@ -56,7 +52,6 @@ class RopePanel : public eng::Component {
     void endDrag();
     bool makeRope();
     void showHint(bool show);
-    void showChosenKind();
 };
 
 }  // namespace Quillmoor
