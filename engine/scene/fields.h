@@ -235,7 +235,7 @@ class FieldList {
                           if (!setter) throw FieldError("the field is read-only");
                           V v{};
                           FieldCodec<V>::load(v, j, ctx);
-                          (static_cast<C&>(c).*setter)(v);
+                          (static_cast<C&>(c).*setter)(std::move(v));
                       }});
         return *this;
     }

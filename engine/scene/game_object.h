@@ -37,6 +37,8 @@ class GameObject final : public Object {
         return static_cast<T*>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Component* addComponent(const ComponentType& type);
+    // Room for this many components, for builders that know the count.
+    void reserveComponents(std::size_t n) { components_.reserve(n); }
 
     template <class T>
     T* getComponent() const {
