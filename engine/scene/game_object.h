@@ -70,6 +70,12 @@ class GameObject final : public Object {
         collect<T>(out, includeInactive);
         return out;
     }
+    // The same into a list kept by the caller, which then allocates only to grow.
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive) {
+        out.clear();
+        collect<T>(out, includeInactive);
+    }
     // Searches this object and its ancestors.
     template <class T>
     T* getComponentInParent() {
@@ -93,7 +99,9 @@ class GameObject final : public Object {
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* t : getComponents<T>()) out.push_back(t);
+        for (auto& c : components_)
+            if (!c->destroyRequested_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (Transform* c : transform_.children()) c->gameObject().collect<T>(out, includeInactive);
     }
     Component* attach(std::unique_ptr<Component> component);

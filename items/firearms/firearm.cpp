@@ -120,7 +120,7 @@ void Firearm::Shoot() {
     flashMuzzle();
     if (Settings::CameraShake.on())
         if (eng::CameraRig* rig = eng::CameraRig::instance()) rig->shake(0);
-    ownColliders_ = gameObject().getComponentsInChildren<eng::Collider>(true);
+    gameObject().getComponentsInChildren(ownColliders_, true);
     shotColliders_.clear();
     for (int i = 0; i < _projectilesPerShot; ++i) fireProjectile(shotColliders_);
     if (!Animator && !_shellTemplate.empty()) SpawnShell();
@@ -185,8 +185,10 @@ void Firearm::SpawnShell() {
     eng::Transform& at = point ? point->transform() : transform();
     eng::GameObject* shell = spawnStamped(_shellTemplate, at.position().xy(), at.rotation());
     if (!shell) return;
-    if (eng::Collider* collider = shell->getComponentInChildren<eng::Collider>(true))
-        ignoreAll(gameObject().getComponentsInChildren<eng::Collider>(true), *collider);
+    if (eng::Collider* collider = shell->getComponentInChildren<eng::Collider>(true)) {
+        gameObject().getComponentsInChildren(ownColliders_, true);
+        ignoreAll(ownColliders_, *collider);
+    }
     if (Stickman* s = holder()) s->IgnoreCollisionWith(*shell);
     shell->setActive(true);
     if (eng::RigidBody* body = shell->getComponent<eng::RigidBody>()) {
