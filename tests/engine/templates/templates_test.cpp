@@ -3,6 +3,7 @@
 #include "engine/scene/scene.h"
 #include "engine/templates/templates.h"
 #include "tests/support/recorder.h"
+#include "tests/support/run_binary.h"
 
 using test::Recorder;
 
@@ -57,6 +58,52 @@ TEST_F(TemplatesTest, ABaseTemplateIsExtendedByMergingComponentsAndChildren) {
               &nested->find("Arm")->gameObject());
 }
 
+// Templates are prepared once and built many times: each clone must be built
+// whole and refer only into itself, also once an earlier clone is gone.
+TEST_F(TemplatesTest, EveryCloneOfATemplateIsWholeAndRefersIntoItself) {
+    eng::GameObject* first = eng::Templates::instantiate(scene, "Test/Derived", {0, 0});
+    scene.destroyImmediate(first);
+    eng::GameObject* a = eng::Templates::instantiate(scene, "Test/Derived", {1, 0});
+    eng::GameObject* b = eng::Templates::instantiate(scene, "Test/Derived", {2, 0});
+    for (eng::GameObject* obj : {a, b}) {
+        SCOPED_TRACE(obj->transform().position().x);
+        EXPECT_EQ(obj->name, "Derived(Clone)");
+        EXPECT_EQ(obj->transform().childCount(), 4u);
+        EXPECT_EQ(obj->getComponent<Recorder>()->number, 7);
+        EXPECT_EQ(obj->getComponent<Recorder>()->target.get(),
+                  &obj->transform().find("Arm")->gameObject());
+        eng::GameObject& tail = obj->transform().find("Tail")->gameObject();
+        EXPECT_FALSE(tail.activeSelf());
+        EXPECT_EQ(tail.getComponent<Recorder>()->label, "tail");
+        EXPECT_EQ(tail.getComponent<Recorder>()->target.get(),
+                  &obj->transform().find("Leg")->gameObject());
+        eng::Transform* nested = obj->transform().find("Nested");
+        ASSERT_NE(nested, nullptr);
+        EXPECT_EQ(nested->gameObject().getComponent<Recorder>()->target.get(),
+                  &nested->find("Arm")->gameObject());
+    }
+}
+
+TEST_F(TemplatesTest, AChangedTemplateIsBuiltAnewOnceTheCacheIsCleared) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path / "Test");
+    auto write = [&](const char* tag) {
+        dir.write("Test/Changing.json", std::string(R"({ "name": "Changing", "tag": ")") + tag +
+                                            R"(", "components": [ { "type": "Recorder",
+                "fields": { "label": ")" + tag +
+                                            R"(" } } ] })");
+    };
+    eng::Templates::setDirectory(dir.path);
+    write("Before");
+    EXPECT_EQ(eng::Templates::instantiate(scene, "Test/Changing", {0, 0})->tag, "Before");
+    write("After");
+    EXPECT_EQ(eng::Templates::instantiate(scene, "Test/Changing", {0, 0})->tag, "Before");
+    eng::Templates::clearCache();
+    eng::GameObject* obj = eng::Templates::instantiate(scene, "Test/Changing", {0, 0});
+    EXPECT_EQ(obj->tag, "After");
+    EXPECT_EQ(obj->getComponent<Recorder>()->label, "After");
+}
+
 TEST_F(TemplatesTest, ASceneTemplateBuildsItsRootsUnderTheirOwnNames) {
     auto roots = eng::Templates::loadScene(scene, "Test/TwoRoots");
     ASSERT_EQ(roots.size(), 2u);
@@ -80,18 +127,20 @@ TEST_F(TemplatesTest, BadTemplatesFailWithOneLineNamingTheFileAndTheField) {
         {"Test/BadLayer", "unknown layer \"Nowhere\""},
         {"Test/Missing", "no such template"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        try {
-            eng::Templates::instantiate(scene, c.path, {0, 0});
-            ADD_FAILURE() << "no error";
-        } catch (const eng::TemplateError& e) {
-            std::string msg = e.what();
-            EXPECT_NE(msg.find(c.mentions), std::string::npos) << msg;
-            EXPECT_NE(msg.find(".json"), std::string::npos) << msg;
-            EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
+    // The second attempt meets whatever the first one kept of the template.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.path) + " attempt " + std::to_string(attempt));
+            try {
+                eng::Templates::instantiate(scene, c.path, {0, 0});
+                ADD_FAILURE() << "no error";
+            } catch (const eng::TemplateError& e) {
+                std::string msg = e.what();
+                EXPECT_NE(msg.find(c.mentions), std::string::npos) << msg;
+                EXPECT_NE(msg.find(".json"), std::string::npos) << msg;
+                EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
+            }
         }
-    }
     EXPECT_TRUE(scene.roots().empty());
 }
 
