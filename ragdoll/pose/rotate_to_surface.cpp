@@ -59,7 +59,6 @@ eng::RaycastHit RaycastDownPastCharacter(eng::Vec2 origin, float distance, unsig
 void RotateToSurface::onCreated() {
     _rigidbody2D = getComponent<eng::RigidBody>();
     BodyPart = getComponent<Quillmoor::BodyPart>();
-    _surfacesColliders.clear();
     _creature = gameObject().getComponentInParent<Stickman>();
 }
 
