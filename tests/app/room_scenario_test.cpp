@@ -35,14 +35,16 @@ TEST_F(RoomScenarioTest, ASavedRoomOpensInTheNextRunByStepAndByCommandLine) {
     std::string room = dir.file("crates.room").string();
     auto saved = run(R"([{"spawn": "Environment/Box", "at": [-2, 3]},
                          {"spawn": "Environment/Box", "at": [2, 3]}, {"seconds": 1},
-                         {"save": ")" + room + R"("}])");
+                         {"save": ")" +
+                     room + R"("}])");
     ASSERT_EQ(saved.exitCode, 0) << saved.output;
     json before = dump();
 
     for (const std::string& how : {std::string("step"), std::string("--room")}) {
         SCOPED_TRACE(how);
         auto loaded = how == "step" ? run(R"([{"spawn": "Environment/Ball", "at": [0, 3]},
-                                              {"load": ")" + room + R"("}])")
+                                              {"load": ")" +
+                                          room + R"("}])")
                                     : run("[]", " --room '" + room + "'");
         ASSERT_EQ(loaded.exitCode, 0) << loaded.output;
         json after = dump();
