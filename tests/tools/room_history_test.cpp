@@ -62,6 +62,18 @@ TEST_F(RoomHistoryTest, APlacedCrateGoesWithUndoAndComesBackWithRedo) {
     EXPECT_EQ(named("Box(Clone)").size(), 1u) << "Z alone undoes nothing";
 }
 
+// The tool bar's buttons, for touch, do what the keys do.
+TEST_F(RoomHistoryTest, TheToolBarButtonsUndoAndRedo) {
+    ASSERT_TRUE(widget("ToolBar/Undo") && widget("ToolBar/Redo"));
+    Quillmoor::SpawnWithStamp("Environment/Box", {2, 0.5f});
+    Quillmoor::UserAction::Finished();
+    frames(1);
+    click("ToolBar/Undo");
+    EXPECT_TRUE(named("Box(Clone)").empty());
+    click("ToolBar/Redo");
+    EXPECT_EQ(named("Box(Clone)").size(), 1u);
+}
+
 // A stickman deleted comes back with its wounds.
 TEST_F(RoomHistoryTest, ADeletedStickmanReturnsWithItsWounds) {
     eng::GameObject* man = Quillmoor::SpawnWithStamp("Stickman", {3, 0.02f});
