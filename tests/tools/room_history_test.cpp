@@ -5,7 +5,11 @@
 #include "core/services/time_stamper.h"
 #include "creations/rooms/room_history.h"
 #include "creations/rooms/room_state.h"
+#include "engine/render/headless_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/snapshot/snapshot_difference.h"
+#include "engine/ui/ui_capture.h"
+#include "engine/ui/ui_frame.h"
 #include "ragdoll/body_part.h"
 #include "ragdoll/stickman.h"
 #include "tests/tools/main_scene.h"
@@ -72,6 +76,34 @@ TEST_F(RoomHistoryTest, TheToolBarButtonsUndoAndRedo) {
     EXPECT_TRUE(named("Box(Clone)").empty());
     click("ToolBar/Redo");
     EXPECT_EQ(named("Box(Clone)").size(), 1u);
+}
+
+// Light pixels of the icon in its left and right lower quarters, where the arrowheads are.
+std::pair<int, int> arrowheadSides(const eng::Texture& screen, eng::GameObject& button) {
+    eng::ui::UiFrame frame = eng::ui::UiFrame::build();
+    const eng::ui::Element* e = frame.find(button.transform().find("Icon")->gameObject());
+    if (!e) return {0, 0};
+    int left = 0, right = 0;
+    const float midX = e->rect.x + e->rect.width / 2, midY = e->rect.y + e->rect.height / 2;
+    for (int y = static_cast<int>(midY); y < static_cast<int>(e->rect.max().y); ++y)
+        for (int x = static_cast<int>(e->rect.x); x < static_cast<int>(e->rect.max().x); ++x) {
+            eng::Color32 c = screen.getPixel32(x, screen.height() - 1 - y);
+            if (c.r > 200 && c.g > 200 && c.b > 200) ++(x < midX ? left : right);
+        }
+    return {left, right};
+}
+
+TEST_F(RoomHistoryTest, TheButtonsShowArrowsTurningBackAndOn) {
+    std::string why;
+    auto renderer = eng::HeadlessRenderer::create(&why);
+    if (!renderer) GTEST_SKIP() << "no OpenGL: " << why;
+    frames(1);
+    auto screen = renderer->captureScreen();
+    eng::ui::drawInterfaceOver(*screen);
+    auto [undoLeft, undoRight] = arrowheadSides(*screen, *widget("ToolBar/Undo"));
+    auto [redoLeft, redoRight] = arrowheadSides(*screen, *widget("ToolBar/Redo"));
+    EXPECT_GT(undoLeft, 2 * undoRight + 10) << "undo's head on the left";
+    EXPECT_GT(redoRight, 2 * redoLeft + 10) << "redo's head on the right";
 }
 
 // A stickman deleted comes back with its wounds.
