@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/settings/settings.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "items/explosives/explosion.h"
+#include "items/explosives/explosives.h"
+#include "tests/ragdoll/game_fixture.h"
+
+namespace explosives_test {
+
+// The whole game headless with the room's floor at y = 0.
+class ExplosivesTest : public ragdoll_test::GameTest {
+  protected:
+    ExplosivesTest() : GameTest("qm_explosives_test") {}
+
+    std::vector<eng::GameObject*> explosions() {
+        std::vector<eng::GameObject*> out;
+        for (eng::GameObject* o : scene().roots())
+            if (o->getComponent<Quillmoor::Explosion>() && !o->destroyRequested()) out.push_back(o);
+        return out;
+    }
+    static int tornOff(const Quillmoor::Stickman& s) {
+        int n = 0;
+        for (const auto& p : s.AllBodyParts) n += p && p->IsTornOff;
+        return n;
+    }
+    static bool knockedOut(const Quillmoor::Stickman& s) {
+        for (const auto& p : s.ConnectedBodyParts)
+            if (p && p->CopyPoseReferenceRotation) return false;
+        return !s.ConnectedBodyParts.empty();
+    }
+    // A wall of the given size, tagged as a plank.
+    eng::GameObject& plankWall(eng::Vec2 at, eng::Vec2 size, bool dynamic) {
+        eng::GameObject* wall = scene().createObject("Wall");
+        wall->tag = "Plank";
+        wall->transform().setPosition(at);
+        auto* body = wall->addComponent<eng::RigidBody>();
+        body->setBodyType(dynamic ? eng::BodyType::Dynamic : eng::BodyType::Static);
+        if (dynamic) body->setMass(30);
+        wall->addComponent<eng::BoxCollider>()->setSize(size);
+        return *wall;
+    }
+};
+
+}  // namespace explosives_test
