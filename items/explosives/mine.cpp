@@ -15,6 +15,12 @@ QM_COMPONENT_TYPE(Mine, eng::ExecutionOrder::Default,
                       "_pressClickSound", &Mine::_pressClickSound)("_isPressed",
                                                                    &Mine::_isPressed));
 
+namespace {
+// The solver holds a plate against its stop to within a hair on either side,
+// so a plate back at its stop counts as past it.
+constexpr float kStopTolerance = 0.001f;
+}  // namespace
+
 void Mine::onUpdate() {
     eng::SliderJoint* plate = _sliderJoint.get();
     if (!plate) return;
@@ -27,7 +33,7 @@ void Mine::onUpdate() {
                                        AudioSourcePriority::Collision);
         return;
     }
-    if (t > plate->upperTranslation()) Explode();
+    if (t > plate->upperTranslation() - kStopTolerance) Explode();
 }
 
 }  // namespace Quillmoor
