@@ -48,9 +48,9 @@ float moveTowards(float value, float target, float step) {
     return value + (target > value ? step : -step);
 }
 
-// Contacts let bodies overlap by about this much: a blade nudged back by no
-// more than that at the skin has not left the flesh.
-constexpr float kSlop = 0.005f;
+// The strike's own step may still nudge a blade back out by about twice the
+// contact slop: that much at the skin has not left the flesh.
+constexpr float kSlop = 0.01f;
 
 bool isStickman(const eng::RigidBody* body) {
     return body && body->gameObject().tag == "Stickman";
@@ -175,8 +175,9 @@ void Penetrative::slideOutWhenFree() {
     if (!_penetratedCollider || !joint || !Collider) return;
     float t = joint->jointTranslation();
     float length = Collider->size().x;
-    float lo = mirrored() ? 0 : -length;
-    bool out = t < lo - kSlop || t > lo + length + kSlop;
+    // Our slider's axis turns with a mirrored tool, so the blade is in over
+    // the same range either way.
+    bool out = t < -length - kSlop || t > kSlop;
     if (!out) return;
     eng::GameObject* parent = _cachedParent.get();
     transform().setParent(parent ? &parent->transform() : nullptr);

@@ -39,7 +39,8 @@ class BladeTest : public ragdoll_test::GameTest {
     }
     // A knife flying from `from` at a body part, turned `offDegrees` away
     // from meeting its surface point-first, its point 0.3 short of it.
-    Penetrative& throwKnife(BodyPart& target, eng::Vec2 from, float speed, float offDegrees = 0) {
+    Penetrative& throwKnife(BodyPart& target, eng::Vec2 from, float speed, float offDegrees = 0,
+                            const std::string& blade = "Handhelds/Knife", bool mirrored = false) {
         eng::Vec2 at = target.transform().position().xy();
         eng::Vec2 towards = (at - from).normalized();
         eng::RaycastHit hit;
@@ -51,8 +52,16 @@ class BladeTest : public ragdoll_test::GameTest {
         EXPECT_TRUE(hit) << "the ray meets the stickman";
         float heading = std::atan2(-hit.normal.y, -hit.normal.x) * eng::kRad2Deg + offDegrees;
         eng::Vec2 d{std::cos(heading * eng::kDeg2Rad), std::sin(heading * eng::kDeg2Rad)};
-        eng::GameObject& knife = spawn("Handhelds/Knife", hit.point - d * 0.64f);
-        knife.transform().setRotation(heading);
+        eng::GameObject& knife = spawn(blade, hit.point - d * 0.64f);
+        Settings::RandomFlipOnSpawn = 0;
+        // A mirrored blade points along its left.
+        knife.transform().setLocalScale({mirrored ? -1.0f : 1.0f, 1, 1});
+        knife.transform().setRotation(mirrored ? heading + 180 : heading);
+        // The point, not the blade's middle, starts that far short.
+        eng::Vec2 tip =
+            knife.getComponentInChildren<eng::BoxCollider>()->transform().position().xy();
+        knife.transform().setPosition(knife.transform().position().xy() -
+                                      (tip - (hit.point - d * 0.5f)));
         knife.getComponent<eng::RigidBody>()->setVelocity(d * speed);
         knife.getComponent<eng::RigidBody>()->setGravityScale(0);
         return *knife.getComponent<Penetrative>();
@@ -82,6 +91,28 @@ TEST_F(BladeTest, AKnifeStruckPointFirstSinksInWoundingOnceOrTwiceByItsSpeed) {
         }
         scene().destroy(&s.gameObject());
         scene().destroy(&knife.gameObject());
+        frames(1);
+    }
+}
+
+TEST_F(BladeTest, ASpearAndAMirroredKnifeSinkInAndStay) {
+    struct Case {
+        const char* blade;
+        bool mirrored;
+    };
+    for (Case c : {Case{"Handhelds/Spear", false}, Case{"Handhelds/Knife", true},
+                   Case{"Handhelds/Spear", true}}) {
+        SCOPED_TRACE(std::string(c.blade) + (c.mirrored ? " mirrored" : ""));
+        Stickman& s = spawnStickman();
+        seconds(1);
+        Penetrative& blade =
+            throwKnife(part(s, "Front Thigh"), {-3, 0.75f}, 6, 0, c.blade, c.mirrored);
+        frames(10);
+        EXPECT_TRUE(blade._penetratedCollider);
+        seconds(1);
+        EXPECT_TRUE(blade._penetratedCollider) << "still in";
+        scene().destroy(&s.gameObject());
+        scene().destroy(&blade.gameObject());
         frames(1);
     }
 }
