@@ -1,9 +1,9 @@
 // Twenty bombs going off together in a room of 50 stickmen and 100 crates:
 // the one frame in which every blast gathers, shields, tears off, knocks out
-// and pushes, beside a quiet frame of the same room and a bare Box2D step of
-// the same bodies. Shielding is on (the default) with no planks in the room,
-// and with a plank wall beside every bomb, so the rays are paid for as well;
-// and once with violence off, where nothing is torn off: the blasts' own work.
+// and pushes, beside a quiet frame of the same room, a bare Box2D step of the
+// same bodies before, and one of the bodies flying as the blast left them. Shielding is on (the
+// default) with no planks in the room, and with a plank wall beside every bomb, so the rays are
+// paid for as well; and once with violence off, where nothing is torn off: the blasts' own work.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -83,7 +83,7 @@ double secondsOf(Fn&& fn) {
 void BM_TwentyBombsInACrowdedRoom(benchmark::State& state) {
     bool plankWalls = state.range(0) != 0;
     bool violence = state.range(1) != 0;
-    double blast = 0, quiet = 0, bare = 0;
+    double blast = 0, quiet = 0, bare = 0, bareAfter = 0;
     long runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -95,8 +95,14 @@ void BM_TwentyBombsInACrowdedRoom(benchmark::State& state) {
         // Each blast acts on the first frame after its bomb went off.
         for (Quillmoor::Bomb* b : r.bombs) b->Use();
         blast += secondsOf([&] { r.scene->frame(kStep); });
+        // Box2D alone with everything flying as the blast left it.
+        state.PauseTiming();
+        auto flying = bench::twinWorld(*r.scene);
+        state.ResumeTiming();
+        bareAfter += secondsOf([&] { flying->Step(kStep, 8, 3); });
         ++runs;
         state.PauseTiming();
+        flying.reset();
         twin.reset();
         r.scene.reset();
         state.ResumeTiming();
@@ -104,6 +110,7 @@ void BM_TwentyBombsInACrowdedRoom(benchmark::State& state) {
     state.counters["blast_frame_ms"] = blast / runs * 1e3;
     state.counters["quiet_frame_ms"] = quiet / runs * 1e3;
     state.counters["box2d_step_ms"] = bare / runs * 1e3;
+    state.counters["box2d_step_after_blast_ms"] = bareAfter / runs * 1e3;
 }
 BENCHMARK(BM_TwentyBombsInACrowdedRoom)
     ->ArgNames({"planks", "violence"})

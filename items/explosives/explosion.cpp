@@ -1,11 +1,14 @@
 #include "items/explosives/explosion.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 #include "core/audio/audio.h"
 #include "core/settings/settings.h"
 #include "engine/audio/audio_fields.h"
 #include "engine/camera/camera_rig.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
@@ -15,6 +18,7 @@
 #include "engine/util/random.h"
 #include "items/explosives/explosion_reach.h"
 #include "items/explosives/explosives.h"
+#include "items/explosives/parent_lookup.h"
 #include "items/explosives/segment_crossing.h"
 #include "ragdoll/body_part.h"
 #include "ragdoll/stickman.h"
@@ -39,17 +43,33 @@ bool mayShield(const eng::Collider& c) {
     return body && c.gameObject().tag == "Plank" && !ExplosionReach::IsGlass(*body);
 }
 
-// A plank known by its centre line shields what the line cuts off; a body
-// tagged as a plank without one shields what lies beyond its near face.
-bool shields(const eng::RaycastHit& hit, const eng::Collider& target, eng::Vec2 centre,
-             eng::Vec2 closest) {
-    if (!hit.collider || !mayShield(*hit.collider)) return false;
-    if (auto line = ExplosionReach::PlankLine(*hit.collider->attachedRigidBody()))
-        return SegmentsCross(centre, closest, line->first, line->second);
-    return hit.collider.get() != &target && hit.distance < eng::distance(centre, closest);
+// Where a shield stands: its plank's centre line, or for a plain board
+// tagged as a plank, the long centre line of its box.
+std::optional<ExplosionReach::Segment> shieldLine(const eng::Collider& shield) {
+    if (auto line = ExplosionReach::PlankLine(*shield.attachedRigidBody())) return line;
+    auto* box = dynamic_cast<const eng::BoxCollider*>(&shield);
+    if (!box) return std::nullopt;
+    eng::Vec2 half = box->size() * 0.5f;
+    eng::Vec2 along = half.x >= half.y ? eng::Vec2{half.x, 0} : eng::Vec2{0, half.y};
+    const eng::Transform& t = shield.transform();
+    return ExplosionReach::Segment{t.transformPoint(box->offset() - along),
+                                   t.transformPoint(box->offset() + along)};
 }
 
 }  // namespace
+
+// One blast's centre and radius, and what it has learnt about the objects in
+// reach: a crowd of stickmen puts many colliders under the same few parents.
+struct Explosion::Blast {
+    Blast(eng::Vec2 c, float r) : centre(c), radius(r) {}
+    eng::Vec2 centre;
+    float radius;
+    ParentLookup<Explosives> explosives;
+    ParentLookup<BodyPart> bodyParts;
+    ParentLookup<Stickman> stickmen;
+    // Each stickman is knocked out once, for one drawn time.
+    std::unordered_set<const Stickman*> knockedOut;
+};
 
 void Explosion::onFirstFrame() {
     eng::Vec2 centre = transform().position().xy();
@@ -57,9 +77,10 @@ void Explosion::onFirstFrame() {
     if (Settings::CameraShake.on())
         if (eng::CameraRig* rig = eng::CameraRig::instance()) rig->shake("Explosion");
     std::vector<eng::Collider*> reached = gather(centre, radius);
-    if (Settings::ExplosionsBlockedByPlanksAndBeams.on()) dropShielded(reached, centre, radius);
-    for (eng::Collider* c : reached) strike(*c, centre, radius);
-    for (eng::Collider* c : reached) setOff(*c, centre, radius);
+    if (Settings::ExplosionsBlockedByPlanksAndBeams.on()) dropShielded(reached, centre);
+    Blast blast(centre, radius);
+    for (eng::Collider* c : reached) strike(blast, *c);
+    for (eng::Collider* c : reached) setOff(blast, *c);
     if (Audio::Instance)
         Audio::Instance->MakeRandomlyPickedSound(ExplosionSounds, centre, nullptr, 1,
                                                  AudioSourcePriority::Collision);
@@ -70,41 +91,45 @@ std::vector<eng::Collider*> Explosion::gather(eng::Vec2 centre, float radius) co
     return eng::Physics::overlapCircleAll(centre, radius);
 }
 
-// Rays are cast only when something in reach can shield at all: a shield
-// that a ray of the blast's length meets must itself lie in reach.
-void Explosion::dropShielded(std::vector<eng::Collider*>& reached, eng::Vec2 centre, float radius) {
-    if (std::none_of(reached.begin(), reached.end(),
-                     [](const eng::Collider* c) { return mayShield(*c); }))
-        return;
+// A collider is shielded when the way from the centre to its nearest point
+// crosses a shield's line. A ray from the centre would meet the same shields
+// (each line lies inside its shield), so the lines are tested directly; a
+// shield the centre lies inside is not met by such a ray and shields nothing.
+void Explosion::dropShielded(std::vector<eng::Collider*>& reached, eng::Vec2 centre) {
+    std::vector<ExplosionReach::Segment> lines;
+    for (const eng::Collider* c : reached)
+        if (mayShield(*c) && c->closestPoint(centre) != centre)
+            if (auto line = shieldLine(*c)) lines.push_back(*line);
+    if (lines.empty()) return;
     std::erase_if(reached, [&](eng::Collider* c) {
         eng::Vec2 closest = c->closestPoint(centre);
-        eng::Vec2 d = directionOrZero(centre, closest);
-        if (d == eng::Vec2{}) return false;
-        for (const eng::RaycastHit& hit : eng::Physics::raycastAll(centre, d, radius))
-            if (shields(hit, *c, centre, closest)) return true;
-        return false;
+        if (eng::distance(centre, closest) <= kTiny) return false;
+        return std::any_of(lines.begin(), lines.end(), [&](const ExplosionReach::Segment& l) {
+            return SegmentsCross(centre, closest, l.first, l.second);
+        });
     });
 }
 
-void Explosion::strike(eng::Collider& collider, eng::Vec2 centre, float radius) {
+void Explosion::strike(Blast& blast, eng::Collider& collider) {
     eng::RigidBody* body = collider.attachedRigidBody();
     if (!body) return;
     eng::Vec2 at = body->position();
-    float falloff = 1 - eng::distance(at, centre) / radius;
+    float falloff = 1 - eng::distance(at, blast.centre) / blast.radius;
     eng::GameObject& object = body->gameObject();
     if (falloff >= Settings::ExplosionRadiusPercentageDistanceToTearOffLimbs)
-        if (auto* part = object.getComponentInParent<BodyPart>())
+        if (BodyPart* part = blast.bodyParts.find(object); part && !part->IsTornOff)
             if (eng::Random::range(0, 2) == 1) part->TearOff(false);
     if (falloff >= 0.5f)
-        if (auto* stickman = object.getComponentInParent<Stickman>())
-            stickman->Knockout(eng::Random::range(0.0f, 5.0f));
-    body->addForce(directionOrZero(centre, at) * (Settings::ExplosionsForce * falloff));
+        if (Stickman* stickman = blast.stickmen.find(object))
+            if (blast.knockedOut.insert(stickman).second)
+                stickman->Knockout(eng::Random::range(0.0f, 5.0f));
+    body->addForce(directionOrZero(blast.centre, at) * (Settings::ExplosionsForce * falloff));
 }
 
-void Explosion::setOff(eng::Collider& collider, eng::Vec2 centre, float radius) {
-    if (auto* explosives = collider.gameObject().getComponentInParent<Explosives>())
+void Explosion::setOff(Blast& blast, eng::Collider& collider) {
+    if (Explosives* explosives = blast.explosives.find(collider.gameObject()))
         explosives->Explode();
-    ExplosionReach::React(collider, centre, radius);
+    ExplosionReach::React(collider, blast.centre, blast.radius);
 }
 
 }  // namespace Quillmoor

@@ -23,10 +23,11 @@ class Explosion : public eng::Component {
     void onFirstFrame() override;
 
   private:
+    struct Blast;
     std::vector<eng::Collider*> gather(eng::Vec2 centre, float radius) const;
-    static void dropShielded(std::vector<eng::Collider*>& reached, eng::Vec2 centre, float radius);
-    static void strike(eng::Collider& collider, eng::Vec2 centre, float radius);
-    static void setOff(eng::Collider& collider, eng::Vec2 centre, float radius);
+    static void dropShielded(std::vector<eng::Collider*>& reached, eng::Vec2 centre);
+    static void strike(Blast& blast, eng::Collider& collider);
+    static void setOff(Blast& blast, eng::Collider& collider);
 };
 
 }  // namespace Quillmoor

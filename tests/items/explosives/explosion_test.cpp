@@ -120,7 +120,7 @@ TEST_F(ExplosionTest, APlankWallShieldsWhatLiesBehindItWhileTheSettingIsOn) {
         eng::GameObject& bomb = spawn("Explosives/Bomb", {0, 0.8f});
         seconds(0.5f);
         bombOf(bomb).Use();
-        frames(3);
+        frames(1);  // the blast's own frame: a knock-out has only just begun
         EXPECT_GT(tornOff(open), 0) << c.name;
         EXPECT_TRUE(knockedOut(open)) << c.name;
         EXPECT_EQ(tornOff(behind) == 0, c.shielded) << c.name;
