@@ -1,36 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "tests/support/run_binary.h"
+#include "tests/items/scenario_fixture.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-// The game binary driven by a scenario, as a user would play it.
-struct ExplosivesScenarioTest : ::testing::Test {
-    test::TempDir dir;
-    json run(const std::string& steps) {
-        dir.write("s.json",
-                  R"({"settings": {"CreateStickmanOnStart": 0}, "steps": )" + steps + "}");
-        auto r = test::runQuillmoor("--headless --scenario '" + dir.file("s.json").string() +
-                                    "' --data-dir '" + dir.file("data").string() + "' --dump '" +
-                                    dir.file("out.json").string() + "'");
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        std::ifstream in(dir.file("out.json"));
-        return json::parse(in);
-    }
-    static std::vector<json> roots(const json& dump, const std::string& name) {
-        std::vector<json> out;
-        for (const json& o : dump["objects"])
-            if (o["name"] == name) out.push_back(o);
-        return out;
-    }
-};
+using ExplosivesScenarioTest = items_test::ScenarioTest;
 
 TEST_F(ExplosivesScenarioTest, AMineUnderACrateGoesOffWhenThePointerLiftsTheCrateAway) {
     json dump = run(R"([{"spawn": "Explosives/Mine", "at": [0, 0.1]},
