@@ -6,6 +6,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "ragdoll/body_part.h"
+#include "ragdoll/hands/arm.h"
+#include "ragdoll/hands/control_panel_view.h"
+#include "ragdoll/hands/hand.h"
 #include "ragdoll/stickman.h"
 
 namespace Quillmoor {
@@ -14,6 +17,13 @@ namespace {
 
 void forgetFollowing(eng::GameObject& object) {
     if (eng::CameraRig* rig = eng::CameraRig::instance()) rig->removeFollowTarget(object);
+}
+
+// A hand cut off from the head can neither aim nor throw, so it lets go.
+void dropFromCutOffHands(Stickman& owner) {
+    for (const auto& arm : owner.Arms)
+        if (Hand* hand = arm ? arm->Hand.get() : nullptr)
+            if (hand->BodyPart && hand->BodyPart->DisconnectedFromHead) hand->Drop();
 }
 
 }  // namespace
@@ -39,17 +49,21 @@ void BodyPart::TearOff(bool byPressure) {
     if (owner) std::erase(owner->ConnectedBodyParts, eng::Ref<BodyPart>(this));
     for (const auto& ref : _rotationCopycatsToDisableOnTearOff)
         if (BodyPart* copycat = ref.get()) leaveCharacter(*copycat);
-    // Hands drop their items and the control panel refreshes once those exist.
     woundBothSidesOfTheTear();
     dieIfVital();
     detachFromBody();
-    if (owner)
-        for (const auto& ref : owner->AllBodyParts)
-            if (BodyPart* part = ref.get()) part->UpdateConnectedToThisBodyPartBodyParts();
+    if (!owner) return;
+    for (const auto& ref : owner->AllBodyParts)
+        if (BodyPart* part = ref.get()) part->UpdateConnectedToThisBodyPartBodyParts();
+    dropFromCutOffHands(*owner);
+    if (ControlPanelView::ControlledStickman.get() == owner && ControlPanelView::RefreshButtons)
+        ControlPanelView::RefreshButtons();
 }
 
+// A piece that carries a vital part away kills as if that part were torn off.
 void BodyPart::leaveCharacter(BodyPart& part) {
     part.DisconnectedFromHead = true;
+    part.dieIfVital();
     forgetFollowing(part.gameObject());
     if (Quillmoor::Stickman* owner = Stickman.get())
         std::erase(owner->ConnectedBodyParts, eng::Ref<BodyPart>(&part));
@@ -76,8 +90,15 @@ void BodyPart::detachFromBody() {
     transform().setParent(nullptr, true);
 }
 
+// A wound on the body bleeds the whole body, so that a stickman that lost a
+// limb bleeds out; a severed piece bleeds what hangs from the wounded part.
 void BodyPart::UpdateConnectedToThisBodyPartBodyParts() {
     _connectedBodyParts.clear();
+    Quillmoor::Stickman* owner = Stickman.get();
+    if (owner && !DisconnectedFromHead) {
+        _connectedBodyParts = owner->ConnectedBodyParts;
+        return;
+    }
     for (BodyPart* part : gameObject().getComponentsInChildren<BodyPart>(true))
         _connectedBodyParts.push_back(part);
 }

@@ -330,6 +330,117 @@ def limb_tear(rng):
     return fade_edges(normalise(soft_clip(out, 1.5), 0.9), fade_out=0.05)
 
 
+def firearm_shot(rng, seconds, body_cut, body_tau, boom, tail_tau, mix, drive):
+    """A gun's report: a crack, the blast's body, a low boom gliding down and
+    the room's tail. `boom` is (start Hz, end Hz, decay); `mix` weighs the four."""
+    crack = envelope(noise(seconds, rng), 0.003)
+    body = envelope(biquad(noise(seconds, rng), "low", body_cut), body_tau)
+    low = decaying_sine(boom[0], boom[2], seconds, glide_to=boom[1])
+    tail = envelope(biquad(noise(seconds, rng), "low", 800), tail_tau, attack=0.01)
+    out = [mix[0] * c + mix[1] * b + mix[2] * m + mix[3] * t
+           for c, b, m, t in zip(crack, body, low, tail)]
+    return normalise(soft_clip(out, drive), 0.95)
+
+
+def mechanism_click(rng, seconds, at, pitch):
+    """A short metallic clack of moving parts, placed `at` seconds in."""
+    out = silence(seconds)
+    click = modal_strike(pitch, [(1.0, 1.0, 0.006), (2.7, 0.5, 0.004), (5.1, 0.3, 0.003)],
+                         0.05, rng)
+    snap = envelope(biquad(noise(0.05, rng), "high", 2500), 0.003)
+    mix_into(out, [a + 0.8 * b for a, b in zip(click, snap)], int(at * EFFECT_RATE))
+    return out
+
+
+def pistol_shot(rng):
+    # Sharp and short, with the slide snapping back right after.
+    seconds = 0.6
+    out = firearm_shot(rng, seconds, 2200, 0.04, (110, 60, 0.05), 0.16, (1.2, 1.0, 0.7, 0.2), 2.2)
+    slide = mechanism_click(rng, seconds, 0.03, rng.uniform(1900, 2300))
+    return fade_edges(normalise([a + 0.12 * b for a, b in zip(out, slide)], 0.95), fade_out=0.05)
+
+
+def shotgun_shot(rng):
+    # A heavy blast: more body and boom, a long rolling tail.
+    seconds = 1.1
+    out = firearm_shot(rng, seconds, 1100, 0.09, (60, 32, 0.14), 0.35, (0.8, 1.4, 1.4, 0.35), 3.0)
+    return fade_edges(out, fade_out=0.08)
+
+
+def rifle_shot(rng):
+    # A hard crack with a short tail, so a burst stays a burst.
+    seconds = 0.42
+    out = firearm_shot(rng, seconds, 2600, 0.035, (95, 55, 0.045), 0.1, (1.4, 1.0, 0.8, 0.2), 2.6)
+    return fade_edges(out, fade_out=0.04)
+
+
+def shotgun_pump(rng):
+    # The fore-end racked back and forward: slide noise between two clacks.
+    seconds = 0.36
+    out = silence(seconds)
+    for at, pitch, gain in ((0.0, 1400, 1.0), (0.2, 1700, 1.1)):
+        mix_into(out, mechanism_click(rng, 0.08, 0.0, pitch), int(at * EFFECT_RATE), gain)
+        rub = envelope(biquad(noise(0.09, rng), "band", 3000, q=1.2), 0.05, attack=0.01)
+        mix_into(out, rub, int((at + 0.01) * EFFECT_RATE), 0.25)
+    return fade_edges(normalise(out, 0.8), fade_out=0.03)
+
+
+def wired_beep(rng):
+    # A small device confirming: two quick rising tones.
+    seconds = 0.22
+    out = silence(seconds)
+    for start, freq in ((0.0, 1320.0), (0.09, 1760.0)):
+        n = int(0.08 * EFFECT_RATE)
+        tone = [math.sin(TAU * freq * i / EFFECT_RATE) * min(1.0, i / 60) * min(1.0, (n - i) / 200)
+                for i in range(n)]
+        mix_into(out, tone, int(start * EFFECT_RATE))
+    return fade_edges(normalise(out, 0.5), fade_out=0.02)
+
+
+def weld_snap(rng, metal):
+    # A joint letting go: a hard crack of splitting wood or a torn weld, a
+    # short ring of the freed element and a scrape as it slips.
+    seconds = 0.5
+    crack = envelope(biquad(noise(seconds, rng), "high", rng.uniform(1800, 2600)), 0.006)
+    if metal:
+        base = rng.uniform(600, 800)
+        modes = [(1.0, 1.0, 0.25), (2.7, 0.5, 0.15), (5.1, 0.3, 0.08)]
+    else:
+        base = rng.uniform(240, 320)
+        modes = [(1.0, 1.0, 0.06), (2.4, 0.5, 0.04), (4.4, 0.25, 0.02)]
+    ring = modal_strike(base, modes, seconds, rng)
+    scrape = envelope(biquad(noise(seconds, rng), "band", rng.uniform(900, 1400), q=1.0), 0.08, attack=0.02)
+    out = [1.2 * c + 0.8 * r + 0.3 * s for c, r, s in zip(crack, ring, scrape)]
+    return fade_edges(normalise(soft_clip(out, 1.6), 0.9), fade_out=0.04)
+
+
+def wood_snap(rng):
+    return weld_snap(rng, metal=False)
+
+
+def metal_snap(rng):
+    return weld_snap(rng, metal=True)
+
+
+def pane_shatter(rng, seconds=1.1, shards=26):
+    # A pane giving way: a sharp burst, then many small clinks of shards
+    # falling at random, thinning out as they land.
+    out = silence(seconds)
+    burst = envelope(biquad(noise(seconds, rng), "high", 2500), 0.03)
+    mix_into(out, burst, 0, 1.0)
+    for _ in range(shards):
+        at = int((rng.random() ** 1.8) * (seconds - 0.2) * EFFECT_RATE)
+        base = rng.uniform(2500, 5200)
+        modes = [(1.0, 1.0, 0.05), (1.63, 0.5, 0.035), (2.41, 0.3, 0.02)]
+        clink = modal_strike(base, modes, 0.15, rng)
+        mix_into(out, clink, at, rng.uniform(0.15, 0.5))
+    return fade_edges(normalise(out, 0.85), fade_out=0.05)
+
+
+def shard_break(rng):
+    return pane_shatter(rng, seconds=0.6, shards=9)
+
+
 SOUNDS = [
     ("UI/Click", ui_click, 1, EFFECT_RATE),
     ("Collisions/Wood{}", wood_knock, 3, EFFECT_RATE),
@@ -341,6 +452,15 @@ SOUNDS = [
     ("Music/Ambient", ambient_loop, 1, AMBIENT_RATE),
     ("Gore/BoneBreak{}", bone_break, 3, EFFECT_RATE),
     ("Gore/LimbTearOff", limb_tear, 1, EFFECT_RATE),
+    ("Weapons/Pistol Shot{}", pistol_shot, 2, EFFECT_RATE),
+    ("Weapons/Shotgun Shot{}", shotgun_shot, 2, EFFECT_RATE),
+    ("Weapons/Automatic Rifle Shot{}", rifle_shot, 3, EFFECT_RATE),
+    ("Weapons/Shotgun Pump", shotgun_pump, 1, EFFECT_RATE),
+    ("Items/Wired Beep", wired_beep, 1, EFFECT_RATE),
+    ("Construction/WeldBreak{}", wood_snap, 2, EFFECT_RATE),
+    ("Construction/MetalWeldBreak{}", metal_snap, 1, EFFECT_RATE),
+    ("Construction/GlassBreak{}", pane_shatter, 3, EFFECT_RATE),
+    ("Construction/ShardBreak{}", shard_break, 2, EFFECT_RATE),
 ]
 
 

@@ -322,16 +322,21 @@ void RigidBody::finishMoves() {
 void RigidBody::addForce(Vec2 force, ForceMode mode) {
     auto f = PhysicsLimits::amount(force);
     if (!body_ || !simulated_ || !f) return;
-    if (mode == ForceMode::Impulse)
+    // A body made since the last step gets its shapes and mass first, or the
+    // impulse would meet no mass and be lost.
+    if (mode == ForceMode::Impulse) {
+        world_->prepare();
         body_->ApplyLinearImpulseToCenter(detail::toB2(*f), true);
-    else
+    } else {
         body_->ApplyForceToCenter(detail::toB2(*f), true);
+    }
 }
 
 void RigidBody::addForceAtPosition(Vec2 force, Vec2 point, ForceMode mode) {
     auto f = PhysicsLimits::amount(force);
     auto at = PhysicsLimits::point(point);
     if (!body_ || !simulated_ || !f || !at) return;
+    if (mode == ForceMode::Impulse) world_->prepare();
     if (mode == ForceMode::Impulse)
         body_->ApplyLinearImpulse(detail::toB2(*f), detail::toB2(*at), true);
     else
@@ -346,6 +351,7 @@ void RigidBody::addRelativeForce(Vec2 localForce, ForceMode mode) {
 void RigidBody::addTorque(float torque, ForceMode mode) {
     auto t = PhysicsLimits::amount(torque);
     if (!body_ || !simulated_ || !t) return;
+    if (mode == ForceMode::Impulse) world_->prepare();
     if (mode == ForceMode::Impulse)
         body_->ApplyAngularImpulse(*t, true);
     else

@@ -13,6 +13,8 @@ struct GpuTargetSlot {
     std::uint32_t color = 0;
     std::uint32_t depth = 0;
     int width = 0, height = 0;
+    // The frame (Time::frameCount) a camera last drew into it; -1 before the first.
+    long drawnFrame = -1;
 };
 
 // An offscreen picture a camera can draw into instead of the screen.

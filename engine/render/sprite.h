@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,10 @@ class Sprite {
     // Texture coordinates of the rect's corners.
     Vec2 uvMin() const;
     Vec2 uvMax() const;
+    // Widths kept unstretched at each edge when the sprite is drawn sliced,
+    // in units: left, bottom, right, top.
+    const std::array<float, 4>& border() const { return border_; }
+    void setBorder(std::array<float, 4> border) { border_ = border; }
 
   private:
     std::shared_ptr<Texture> texture_;
@@ -34,6 +39,7 @@ class Sprite {
     Vec2 pivot_;
     float pixelsPerUnit_ = 100;
     std::string name_;
+    std::array<float, 4> border_{};
 };
 
 }  // namespace eng

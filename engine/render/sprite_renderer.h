@@ -7,6 +7,10 @@
 
 namespace eng {
 
+// Simple: the sprite at its own size. Sliced: stretched to `size`, its
+// borders kept at their width (a plank's ends stay square at any length).
+enum class SpriteDrawMode { Simple, Sliced };
+
 // Draws one sprite at its object's transform, tinted, optionally mirrored.
 class SpriteRenderer : public Renderer {
     QM_COMPONENT(SpriteRenderer)
@@ -21,6 +25,9 @@ class SpriteRenderer : public Renderer {
     Color color;
     bool flipX = false;
     bool flipY = false;
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    // The drawn size when sliced, in units.
+    Vec2 size{1, 1};
 
     Rect bounds() const override;
     void draw(GeometrySink& sink) const override;
@@ -29,6 +36,9 @@ class SpriteRenderer : public Renderer {
     bool worldCorners(Vec2 (&out)[4]) const;
 
   private:
+    // The drawn rectangle in the object's space, before mirroring.
+    void localRect(Vec2& lo, Vec2& hi) const;
+    void drawSliced(GeometrySink& sink) const;
     std::string spritePath_;
     std::shared_ptr<Sprite> sprite_;
 };

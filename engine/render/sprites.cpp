@@ -1,5 +1,6 @@
 #include "engine/render/sprites.h"
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -52,6 +53,20 @@ bool readPivot(const json& j, Vec2& pivot) {
 }
 
 // Small pictures share the atlas; large ones keep a texture of their own.
+// "border": [left, bottom, right, top] in units, for sliced drawing.
+void readBorder(const json& j, Sprite& sprite) {
+    if (!j.contains("border")) return;
+    const json& v = j["border"];
+    if (!v.is_array() || v.size() != 4) throw SpriteError("\"border\" must be four numbers");
+    std::array<float, 4> border{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!v[i].is_number() || !(v[i].get<float>() >= 0))
+            throw SpriteError("\"border\" must be four numbers of 0 or more");
+        border[i] = v[i].get<float>();
+    }
+    sprite.setBorder(border);
+}
+
 std::shared_ptr<Sprite> spriteFromPicture(std::unique_ptr<Texture> picture, Vec2 pivot, float ppu,
                                           bool extrude, const std::string& name) {
     SpriteAtlas& atlas = SpriteAtlas::instance();
@@ -118,9 +133,14 @@ std::shared_ptr<Sprite> load(const std::string& path) {
         if (j.is_discarded() || !j.is_object()) throw SpriteError("bad JSON");
         if (j.contains("picture")) {
             if (!j["picture"].is_string()) throw SpriteError("\"picture\" must be a file name");
-            return loadPicture(jsonFile.parent_path() / j["picture"].get<std::string>(), j, path);
+            auto sprite =
+                loadPicture(jsonFile.parent_path() / j["picture"].get<std::string>(), j, path);
+            readBorder(j, *sprite);
+            return sprite;
         }
-        return loadVector(j, path);
+        auto sprite = loadVector(j, path);
+        readBorder(j, *sprite);
+        return sprite;
     }
     for (const char* ext : {".png", ".jpg", ".jpeg"}) {
         std::filesystem::path file = base;

@@ -1,6 +1,7 @@
 #include "engine/templates/templates.h"
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -151,17 +152,31 @@ struct PendingFields {
     GameObject* owner;
     GameObject* templateRoot;
     const json* fields;
-    std::string where;
 };
+
+// "Root/Child", the place in the tree an error names; made only for an error,
+// so that building allocates nothing for it.
+std::string whereOf(const GameObject& obj) {
+    const Transform* parent = obj.transform().parent();
+    return parent ? whereOf(parent->gameObject()) + "/" + obj.name : obj.name;
+}
+std::string whereOf(const Component& c) {
+    return whereOf(c.gameObject()) + ": " + c.type().name();
+}
+
+// The file a build reads, for its error lines; named only when one is written.
+using SourceName = std::function<std::string()>;
 
 class Builder {
   public:
-    Builder(Scene& scene, std::string source) : scene_(scene), source_(std::move(source)) {}
+    Builder(Scene& scene, const SourceName& source) : scene_(scene), source_(source) {
+        pending_.reserve(16);  // one allocation for most templates' components
+    }
 
     GameObject* buildRoot(const json& node) {
         GameObject* root = scene_.createDormantObject(node.value("name", "GameObject"));
         roots_.push_back(root);
-        fill(*root, node, root, root->name);
+        fill(*root, node, root);
         return root;
     }
 
@@ -177,76 +192,76 @@ class Builder {
     }
 
   private:
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+        eng::fail(source_(), where, what);
+    }
+
     template <class T>
-    T get(const json& node, const char* key, T fallback, const std::string& where,
-          const char* what) {
+    T get(const json& node, const char* key, T fallback, const GameObject& at, const char* what) {
         if (!node.contains(key)) return fallback;
         try {
             return node[key].get<T>();
         } catch (const json::exception&) {
-            fail(source_, where, std::string("\"") + key + "\" must be " + what);
+            fail(whereOf(at), std::string("\"") + key + "\" must be " + what);
         }
     }
 
-    Vec3 vec(const json& node, const char* key, Vec3 fallback, const std::string& where) {
+    Vec3 vec(const json& node, const char* key, Vec3 fallback, const GameObject& at) {
         if (!node.contains(key)) return fallback;
         const json& v = node[key];
         if (!v.is_array() || v.size() < 2 || v.size() > 3 || !v[0].is_number() ||
             !v[1].is_number() || (v.size() == 3 && !v[2].is_number()))
-            fail(source_, where, std::string("\"") + key + "\" must be two or three numbers");
+            fail(whereOf(at), std::string("\"") + key + "\" must be two or three numbers");
         return {v[0].get<float>(), v[1].get<float>(),
                 v.size() == 3 ? v[2].get<float>() : fallback.z};
     }
 
-    void fill(GameObject& obj, const json& node, GameObject* templateRoot,
-              const std::string& where) {
+    void fill(GameObject& obj, const json& node, GameObject* templateRoot) {
         for (auto& [key, value] : node.items())
-            if (!kNodeKeys.count(key)) fail(source_, where, "unknown key \"" + key + "\"");
+            if (!kNodeKeys.count(key)) fail(whereOf(obj), "unknown key \"" + key + "\"");
         if (node.value("$root", false)) templateRoot = &obj;
-        obj.tag = get<std::string>(node, "tag", "Untagged", where, "a text");
-        std::string layer = get<std::string>(node, "layer", "Default", where, "a layer name");
+        obj.tag = get<std::string>(node, "tag", "Untagged", obj, "a text");
+        std::string layer = get<std::string>(node, "layer", "Default", obj, "a layer name");
         obj.layer = Layers::index(layer);
-        if (obj.layer < 0) fail(source_, where, "unknown layer \"" + layer + "\"");
+        if (obj.layer < 0) fail(whereOf(obj), "unknown layer \"" + layer + "\"");
         Transform& t = obj.transform();
-        t.setLocalPosition(vec(node, "position", {0, 0, 0}, where));
-        t.setLocalRotation(get<float>(node, "rotation", 0.0f, where, "a number"));
-        t.setLocalScale(vec(node, "scale", {1, 1, 1}, where));
-        bool active = get<bool>(node, "active", true, where, "true or false");
+        t.setLocalPosition(vec(node, "position", {0, 0, 0}, obj));
+        t.setLocalRotation(get<float>(node, "rotation", 0.0f, obj, "a number"));
+        t.setLocalScale(vec(node, "scale", {1, 1, 1}, obj));
+        bool active = get<bool>(node, "active", true, obj, "true or false");
         if (!active) obj.setActive(false);
 
         if (node.contains("components")) {
-            if (!node["components"].is_array())
-                fail(source_, where, "\"components\" must be a list");
-            for (const json& c : node["components"]) addComponent(obj, c, templateRoot, where);
+            if (!node["components"].is_array()) fail(whereOf(obj), "\"components\" must be a list");
+            for (const json& c : node["components"]) addComponent(obj, c, templateRoot);
         }
         if (node.contains("children")) {
-            if (!node["children"].is_array()) fail(source_, where, "\"children\" must be a list");
+            if (!node["children"].is_array()) fail(whereOf(obj), "\"children\" must be a list");
             for (const json& c : node["children"]) {
-                std::string name = c.value("name", "GameObject");
-                GameObject* child = scene_.createObject(name, &obj.transform());
-                fill(*child, c, templateRoot, where + "/" + name);
+                GameObject* child =
+                    scene_.createObject(c.value("name", "GameObject"), &obj.transform());
+                fill(*child, c, templateRoot);
             }
         }
     }
 
-    void addComponent(GameObject& obj, const json& c, GameObject* templateRoot,
-                      const std::string& where) {
+    void addComponent(GameObject& obj, const json& c, GameObject* templateRoot) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-            fail(source_, where, "a component needs a \"type\"");
-        std::string typeName = c["type"].get<std::string>();
+            fail(whereOf(obj), "a component needs a \"type\"");
+        const std::string& typeName = c["type"].get_ref<const std::string&>();
         const ComponentType* type = ComponentRegistry::find(typeName);
-        if (!type) fail(source_, where, "unknown component \"" + typeName + "\"");
+        if (!type) fail(whereOf(obj), "unknown component \"" + typeName + "\"");
         if (type->isAbstract())
-            fail(source_, where, "component \"" + typeName + "\" cannot be created");
+            fail(whereOf(obj), "component \"" + typeName + "\" cannot be created");
         for (auto& [key, value] : c.items())
             if (key != "type" && key != "fields" && key != "enabled")
-                fail(source_, where + ": " + typeName, "unknown key \"" + key + "\"");
+                fail(whereOf(obj) + ": " + typeName, "unknown key \"" + key + "\"");
         Component* comp = obj.addComponent(*type);
         if (c.contains("enabled")) comp->setEnabled(c["enabled"].get<bool>());
         if (c.contains("fields")) {
             if (!c["fields"].is_object())
-                fail(source_, where + ": " + typeName, "\"fields\" must be an object");
-            pending_.push_back({comp, &obj, templateRoot, &c["fields"], where + ": " + typeName});
+                fail(whereOf(obj) + ": " + typeName, "\"fields\" must be an object");
+            pending_.push_back({comp, &obj, templateRoot, &c["fields"]});
         }
     }
 
@@ -270,19 +285,19 @@ class Builder {
         };
         for (auto& [name, value] : p.fields->items()) {
             const FieldInfo* f = type.field(name);
-            if (!f) fail(source_, p.where, "unknown field \"" + name + "\"");
+            if (!f) fail(whereOf(*p.component), "unknown field \"" + name + "\"");
             try {
                 f->load(*p.component, value, ctx);
             } catch (const FieldError& e) {
-                fail(source_, p.where + "." + name, e.what());
+                fail(whereOf(*p.component) + "." + name, e.what());
             } catch (const json::exception& e) {
-                fail(source_, p.where + "." + name, "wrong type of value");
+                fail(whereOf(*p.component) + "." + name, "wrong type of value");
             }
         }
     }
 
     Scene& scene_;
-    std::string source_;
+    const SourceName& source_;
     std::vector<PendingFields> pending_;
     std::vector<GameObject*> roots_;
 };
@@ -317,7 +332,8 @@ json Templates::expand(const json& node, const std::string& source) {
     return eng::expand(node, source, stack);
 }
 
-GameObject* Templates::build(Scene& scene, const json& node, const std::string& source) {
+namespace {
+GameObject* buildTree(Scene& scene, const json& node, const SourceName& source) {
     Builder b(scene, source);
     try {
         GameObject* root = b.buildRoot(node);
@@ -328,12 +344,17 @@ GameObject* Templates::build(Scene& scene, const json& node, const std::string& 
         throw;
     }
 }
+}  // namespace
+
+GameObject* Templates::build(Scene& scene, const json& node, const std::string& source) {
+    return buildTree(scene, node, [&source] { return source; });
+}
 
 GameObject* Templates::instantiate(Scene& scene, const std::string& path, Vec2 at,
                                    Transform* parent) {
     const json& n = node(path);
     if (n.contains("roots")) throw TemplateError(fileOf(path) + ": a scene cannot be spawned");
-    GameObject* root = build(scene, n, fileOf(path));
+    GameObject* root = buildTree(scene, n, [&path] { return fileOf(path); });
     root->name += "(Clone)";
     Vec3 p = root->transform().localPosition();
     root->transform().setPosition(Vec3{at, p.z});
@@ -352,10 +373,10 @@ GameObject* Templates::instantiate(Scene& scene, const std::string& path) {
 
 std::vector<GameObject*> Templates::loadScene(Scene& scene, const std::string& path) {
     const json& n = node(path);
-    std::string source = fileOf(path);
+    SourceName source = [&path] { return fileOf(path); };
     std::vector<GameObject*> roots;
     if (!n.contains("roots")) {
-        roots.push_back(build(scene, n, source));
+        roots.push_back(buildTree(scene, n, source));
     } else {
         Builder b(scene, source);
         try {

@@ -7,6 +7,7 @@
 
 namespace eng {
 class Material;
+class RenderTexture;
 class Sprite;
 class Texture;
 }  // namespace eng
@@ -14,9 +15,9 @@ class Texture;
 namespace eng::ui {
 
 // A picture (a sprite by resource path or made at run time, or a whole
-// texture of CPU pixels), or a plain, optionally rounded panel of colour when
-// it has neither. Tinted by `color`; takes the pointer when `raycastTarget`.
-// Its material's named floats shape how it is drawn: "_OutlineAlpha" (0 to 1)
+// texture of CPU pixels, or what a camera last drew into a render texture), or a plain, optionally
+// rounded panel of colour when it has neither. Tinted by `color`; takes the pointer when
+// `raycastTarget`. Its material's named floats shape how it is drawn: "_OutlineAlpha" (0 to 1)
 // fades in an outline of "_OutlineWidth" reference pixels (4 unless set) in
 // the colour "_OutlineColor" (white unless set).
 class Image : public Widget {
@@ -35,6 +36,11 @@ class Image : public Widget {
     // A whole texture shown instead of a sprite.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     void setTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
+    // A camera's target shown as it was last drawn (nothing before its first drawing).
+    const std::shared_ptr<RenderTexture>& renderTexture() const { return renderTexture_; }
+    void setRenderTexture(std::shared_ptr<RenderTexture> target) {
+        renderTexture_ = std::move(target);
+    }
 
     // The shared material by resource path, or none.
     std::string materialPath() const { return materialPath_; }
@@ -49,6 +55,7 @@ class Image : public Widget {
     std::string spritePath_;
     std::shared_ptr<Sprite> sprite_;
     std::shared_ptr<Texture> texture_;
+    std::shared_ptr<RenderTexture> renderTexture_;
     std::string materialPath_;
     std::shared_ptr<Material> material_;
     bool ownsMaterial_ = false;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
+#include "items/weapons/weapon_data.h"
 #include "ragdoll/hands/held_item.h"
 
 namespace eng {
@@ -22,6 +23,8 @@ namespace Quillmoor {
 class Handheld : public HeldItem {
     QM_COMPONENT(Handheld)
   public:
+    // A custom weapon's description; a stock item's has an empty name.
+    Quillmoor::WeaponData WeaponData;
     eng::Ref<eng::GameObject> A, B;
     eng::Ref<Quillmoor::Hand> Hand;
     eng::Ref<eng::RigidBody> RigidBody;

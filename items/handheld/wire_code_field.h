@@ -4,11 +4,9 @@
 
 #include "engine/scene/fields.h"
 
-namespace eng {
-
-// A wire code in templates and dumps: a text, or null for none.
+// A wire code in a template or a dump: a text, or null for an item that is not wired.
 template <>
-struct FieldCodec<std::optional<std::string>> {
+struct eng::FieldCodec<std::optional<std::string>> {
     static json save(const std::optional<std::string>& v, const FieldWriteContext&) {
         return v ? json(*v) : json(nullptr);
     }
@@ -21,5 +19,3 @@ struct FieldCodec<std::optional<std::string>> {
             detail::fieldTypeError("a text or null", j);
     }
 };
-
-}  // namespace eng

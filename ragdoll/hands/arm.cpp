@@ -84,7 +84,7 @@ bool Arm::bothHandsHoldTheItem() const {
 
 bool Arm::mayAct() const {
     if (Input::IsInputOverUI) return false;
-    if (GrabberView::GrabbedObject && GrabberView::GrabbedObject()) return false;
+    if (GrabberView::Holds()) return false;
     Quillmoor::Hand* h = Hand.get();
     if (!h || !h->BodyPart || h->BodyPart->DisconnectedFromHead) return false;
     if (!Settings::StickmansActSimultaneously.on() &&

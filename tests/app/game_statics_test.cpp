@@ -12,6 +12,9 @@
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/control_panel_view.h"
 #include "ragdoll/stickman.h"
+#include "tools/building/plank_panel.h"
+#include "tools/building/pliers_panel.h"
+#include "tools/building/screw_joint_panel.h"
 #include "tools/spawning/grabber.h"
 #include "tools/spawning/spawn_panel.h"
 #include "tools/toolbar/main_panel.h"
@@ -75,6 +78,15 @@ TEST(GameStatics, TheResetPutsBackEverythingARunChanges) {
         {"hints dismissed once",
          [] { SpawnPanel::_tapToPlaceMessageShown = SpawnPanel::_wheelTipMessageShown = true; },
          [] { return !SpawnPanel::_tapToPlaceMessageShown && !SpawnPanel::_wheelTipMessageShown; }},
+        {"the building tools' hints and drag",
+         [] {
+             PlankPanel::_messageShown = PlankPanel::IsBuilding = true;
+             ScrewJointPanel::_messageShown = PliersPanel::_messageShown = true;
+         },
+         [] {
+             return !PlankPanel::_messageShown && !PlankPanel::IsBuilding &&
+                    !ScrewJointPanel::_messageShown && !PliersPanel::_messageShown;
+         }},
     };
     for (const Case& c : cases) {
         c.change();

@@ -42,6 +42,7 @@ void Grabber::onCreated() {
     _collisionDetectionModes.assign(kSavedModes, eng::CollisionDetection::Discrete);
     HasGrabbedSomething = false;
     GrabberView::GrabbedObject = [] { return GrabbedObject.get(); };
+    GrabberView::HoldsSomething = [] { return HasGrabbedSomething; };
 }
 
 void Grabber::onUpdate() {

@@ -4,6 +4,7 @@
 
 #include "engine/render/gl/gl_textures.h"
 #include "engine/render/material.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
@@ -89,7 +90,14 @@ void Painter::image(const Element& e) {
     float radius = std::min(img.cornerRadius * e.scale, std::min(e.rect.width, e.rect.height) / 2);
     const Texture* texture = img.sprite() ? img.sprite()->texture().get() : img.texture().get();
     ScreenRect r = e.rect;
-    if (!texture) {
+    if (img.renderTexture()) {
+        // Nothing until its camera has drawn into it.
+        if (unsigned drawn = drawnColourOf(img)) {
+            const RenderTexture& target = *img.renderTexture();
+            if (img.preserveAspect) r = fitted(r, {float(target.width()), float(target.height())});
+            picture(drawn, r, {0, 1}, {1, 0}, c, e);
+        }
+    } else if (!texture) {
         list_.AddRectFilled(v(r.min()), v(r.max()), colour(c, e), radius);
     } else {
         // Texture rows go up, screen rows down: the top edge takes the upper uv.
@@ -100,7 +108,7 @@ void Painter::image(const Element& e) {
             pixels = {img.sprite()->rect().width, img.sprite()->rect().height};
         }
         if (img.preserveAspect) r = fitted(r, pixels);
-        picture(*texture, r, {lo.x, hi.y}, {hi.x, lo.y}, c, e);
+        picture(gl::bindTexture(*texture), r, {lo.x, hi.y}, {hi.x, lo.y}, c, e);
     }
     if (const Material* m = img.sharedMaterial().get(); m && m->getFloat("_OutlineAlpha") > 0)
         outline(*m, e.rect, radius, e);
@@ -114,9 +122,16 @@ ScreenRect Painter::fitted(const ScreenRect& r, Vec2 pixels) {
 }
 
 // Textures are uploaded premultiplied, so they blend as such for their quad.
-void Painter::picture(const Texture& texture, const ScreenRect& r, ImVec2 uvTopLeft,
+unsigned Painter::drawnColourOf(const Image& img) {
+    const RenderTexture* target = img.renderTexture().get();
+    if (!target) return 0;
+    const GpuTargetSlot& slot = target->gpu();
+    return slot.context == gl::currentContext() ? slot.color : 0;
+}
+
+void Painter::picture(unsigned textureName, const ScreenRect& r, ImVec2 uvTopLeft,
                       ImVec2 uvBottomRight, Color c, const Element& e) {
-    auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(gl::bindTexture(texture)));
+    auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(textureName));
     float a = clamp01(c.a * e.alpha);
     ImU32 premultiplied =
         ImGui::ColorConvertFloat4ToU32({clamp01(c.r) * a, clamp01(c.g) * a, clamp01(c.b) * a, a});

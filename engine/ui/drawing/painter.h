@@ -17,6 +17,7 @@ namespace eng::ui {
 
 class ImGuiFonts;
 class Dropdown;
+class Image;
 class ScrollView;
 
 // Draws a laid-out interface into an ImGui draw list, back to front: each
@@ -30,8 +31,10 @@ class Painter {
     void element(const Element& e);
     void image(const Element& e);
     static ScreenRect fitted(const ScreenRect& r, Vec2 pixels);
-    void picture(const Texture& texture, const ScreenRect& r, ImVec2 uvTopLeft,
-                 ImVec2 uvBottomRight, Color c, const Element& e);
+    void picture(unsigned textureName, const ScreenRect& r, ImVec2 uvTopLeft, ImVec2 uvBottomRight,
+                 Color c, const Element& e);
+    // A render texture's colour, once a camera has drawn into it in this context.
+    static unsigned drawnColourOf(const Image& img);
     void outline(const Material& m, const ScreenRect& r, float radius, const Element& e);
     void text(const Element& e, const Text& t);
     void pill(const Element& e);

@@ -128,3 +128,49 @@ TEST_F(KnifeTest, TheBackHandHoldsItsKnifeBehindTheBodyAndADropRestoresTheOrder)
 }
 
 }  // namespace ragdoll_test
+
+#include "tools/spawning/grabber.h"
+#include "tools/toolbar/main_panel.h"
+
+namespace ragdoll_test {
+
+// The grabber names the body it grabbed last even after it let go of
+// everything at once (its switch went off); that is no reason to stand still.
+TEST_F(KnifeTest, TheArmAimsAgainOnceTheGrabberHasLetGoOfEverything) {
+    Hand& hand = armed();
+    ASSERT_EQ(hand.Handheld.get(), knife);
+    eng::GameObject& box = spawn("Environment/Box", {-4, 0.5f});
+    seconds(1);
+    pointerDown(box.transform().position().xy());
+    frames(1);
+    ASSERT_EQ(Grabber::GrabbedObject.get(), &box);
+    MainPanel::GrabToolSelected = false;
+    frames(1);
+    pointerUp();
+    frames(1);
+    MainPanel::GrabToolSelected = true;
+    ASSERT_EQ(Grabber::GrabbedObject.get(), &box) << "still named";
+    ASSERT_FALSE(Grabber::HasGrabbedSomething);
+    pointerDown({4, 1.4f});
+    frames(1);
+    EXPECT_TRUE(hand.Arm->IsAiming);
+    pointerUp();
+}
+
+TEST_F(KnifeTest, AHandTornOffWithItsLimbDropsTheKnife) {
+    Settings::Violence = 1;
+    for (const char* torn : {"Front Hand", "Front Forearm"}) {
+        SCOPED_TRACE(torn);
+        Hand& hand = armed();
+        ASSERT_EQ(hand.Handheld.get(), knife);
+        part(*hand.Stickman, torn).TearOff(false);
+        EXPECT_FALSE(hand.Handheld);
+        EXPECT_FALSE(knife->Hand);
+        EXPECT_EQ(knife->transform().parent(), nullptr);
+        scene().destroy(&hand.Stickman->gameObject());
+        scene().destroy(&knife->gameObject());
+        frames(1);
+    }
+}
+
+}  // namespace ragdoll_test
