@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -20,6 +21,7 @@
 #include "items/explosives/explosives.h"
 #include "items/explosives/parent_lookup.h"
 #include "items/explosives/segment_crossing.h"
+#include "items/glass/glass.h"
 #include "ragdoll/body_part.h"
 #include "ragdoll/stickman.h"
 
@@ -40,7 +42,9 @@ eng::Vec2 directionOrZero(eng::Vec2 from, eng::Vec2 to) {
 // A collider that may stand between the blast and what lies behind it.
 bool mayShield(const eng::Collider& c) {
     eng::RigidBody* body = c.attachedRigidBody();
-    return body && c.gameObject().tag == "Plank" && !ExplosionReach::IsGlass(*body);
+    // Glass panes never shield.
+    return body && c.gameObject().tag == "Plank" &&
+           !body->gameObject().getComponentInChildren<Glass>(true);
 }
 
 // Where a shield stands: its plank's centre line, or for a plain board
@@ -67,8 +71,11 @@ struct Explosion::Blast {
     ParentLookup<Explosives> explosives;
     ParentLookup<BodyPart> bodyParts;
     ParentLookup<Stickman> stickmen;
-    // Each stickman is knocked out once, for one drawn time.
+    ParentLookup<Glass> glass;
+    // Each stickman is knocked out once, for one drawn time, once its parts
+    // have been torn off.
     std::unordered_set<const Stickman*> knockedOut;
+    std::vector<eng::Ref<Stickman>> toKnockOut;
 };
 
 void Explosion::onFirstFrame() {
@@ -80,6 +87,8 @@ void Explosion::onFirstFrame() {
     if (Settings::ExplosionsBlockedByPlanksAndBeams.on()) dropShielded(reached, centre);
     Blast blast(centre, radius);
     for (eng::Collider* c : reached) strike(blast, *c);
+    for (const eng::Ref<Stickman>& s : blast.toKnockOut)
+        if (s) s->Knockout(eng::Random::range(0.0f, 5.0f));
     for (eng::Collider* c : reached) setOff(blast, *c);
     if (Audio::Instance)
         Audio::Instance->MakeRandomlyPickedSound(ExplosionSounds, centre, nullptr, 1,
@@ -121,8 +130,7 @@ void Explosion::strike(Blast& blast, eng::Collider& collider) {
             if (eng::Random::range(0, 2) == 1) part->TearOff(false);
     if (falloff >= 0.5f)
         if (Stickman* stickman = blast.stickmen.find(object))
-            if (blast.knockedOut.insert(stickman).second)
-                stickman->Knockout(eng::Random::range(0.0f, 5.0f));
+            if (blast.knockedOut.insert(stickman).second) blast.toKnockOut.push_back(stickman);
     body->addForce(directionOrZero(blast.centre, at) * (Settings::ExplosionsForce * falloff));
 }
 
@@ -130,6 +138,17 @@ void Explosion::setOff(Blast& blast, eng::Collider& collider) {
     if (Explosives* explosives = blast.explosives.find(collider.gameObject()))
         explosives->Explode();
     ExplosionReach::React(collider, blast.centre, blast.radius);
+    if (Glass* glass = blast.glass.find(collider.gameObject())) shatter(blast, *glass, collider);
+}
+
+// Glass near the centre shatters harder; glass without a body of its own is
+// only cracked.
+void Explosion::shatter(const Blast& blast, Glass& glass, eng::Collider& collider) {
+    float g = 0;
+    if (collider.attachedRigidBody())
+        g = 1 - eng::distance(collider.closestPoint(blast.centre), blast.centre) / blast.radius;
+    if (auto* picture = glass.gameObject().getComponentInChildren<eng::SpriteRenderer>())
+        glass.Explode(picture->bounds().center(), 10 * g);
 }
 
 }  // namespace Quillmoor

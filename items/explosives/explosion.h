@@ -11,6 +11,8 @@ class Collider;
 
 namespace Quillmoor {
 
+class Glass;
+
 // A blast, all of it on its first frame: the camera shakes, everything in
 // reach that no plank shields is pushed away, parts near the centre are torn
 // off, stickmen are knocked out, other explosives go off on the next frame,
@@ -28,6 +30,7 @@ class Explosion : public eng::Component {
     static void dropShielded(std::vector<eng::Collider*>& reached, eng::Vec2 centre);
     static void strike(Blast& blast, eng::Collider& collider);
     static void setOff(Blast& blast, eng::Collider& collider);
+    static void shatter(const Blast& blast, Glass& glass, eng::Collider& collider);
 };
 
 }  // namespace Quillmoor

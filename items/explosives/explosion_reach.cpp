@@ -7,10 +7,6 @@ ExplosionReach::PlankLineFinder& plankLineFinder() {
     static ExplosionReach::PlankLineFinder f;
     return f;
 }
-ExplosionReach::GlassTest& glassTest() {
-    static ExplosionReach::GlassTest t;
-    return t;
-}
 std::vector<ExplosionReach::Reaction>& reactions() {
     static std::vector<ExplosionReach::Reaction> r;
     return r;
@@ -22,11 +18,6 @@ bool ExplosionReach::SetPlankLineFinder(PlankLineFinder finder) {
     return true;
 }
 
-bool ExplosionReach::SetGlassTest(GlassTest test) {
-    glassTest() = std::move(test);
-    return true;
-}
-
 bool ExplosionReach::AddReaction(Reaction reaction) {
     reactions().push_back(std::move(reaction));
     return true;
@@ -35,10 +26,6 @@ bool ExplosionReach::AddReaction(Reaction reaction) {
 std::optional<ExplosionReach::Segment> ExplosionReach::PlankLine(eng::RigidBody& body) {
     if (!plankLineFinder()) return std::nullopt;
     return plankLineFinder()(body);
-}
-
-bool ExplosionReach::IsGlass(eng::RigidBody& body) {
-    return glassTest() && glassTest()(body);
 }
 
 void ExplosionReach::React(eng::Collider& collider, eng::Vec2 centre, float radius) {

@@ -14,24 +14,20 @@ class RigidBody;
 namespace Quillmoor {
 
 // What the folders above the items teach an explosion: where a plank's centre
-// line lies, which bodies are glass, and how their objects react to a blast
-// (balloons pop, glass shatters). Each is filled in once, at start-up, beside
-// the owner's component registrations.
+// line lies, and how their objects react to a blast (balloons pop). Each is
+// filled in once, at start-up, beside the owner's component registrations.
 class ExplosionReach {
   public:
     using Segment = std::pair<eng::Vec2, eng::Vec2>;
     // The centre line in world space of the plank in the body's tree, if any.
     using PlankLineFinder = std::function<std::optional<Segment>(eng::RigidBody&)>;
-    using GlassTest = std::function<bool(eng::RigidBody&)>;
     // Called for every collider the blast reaches: centre, radius.
     using Reaction = std::function<void(eng::Collider&, eng::Vec2, float)>;
 
     static bool SetPlankLineFinder(PlankLineFinder finder);
-    static bool SetGlassTest(GlassTest test);
     static bool AddReaction(Reaction reaction);
 
     static std::optional<Segment> PlankLine(eng::RigidBody& body);
-    static bool IsGlass(eng::RigidBody& body);
     static void React(eng::Collider& collider, eng::Vec2 centre, float radius);
 };
 

@@ -1,12 +1,13 @@
 #pragma once
 #include "engine/scene/component.h"
 #include "engine/scene/template_ref.h"
+#include "items/firearms/explodable.h"
 
 namespace Quillmoor {
 
 // The shared part of bombs, grenades and mines: going off replaces the item
 // by its explosion object, once.
-class Explosives : public eng::Component {
+class Explosives : public eng::Component, public IExplodable {
     QM_COMPONENT(Explosives)
   public:
     eng::TemplateRef _explosionTemplate;
@@ -14,7 +15,7 @@ class Explosives : public eng::Component {
 
     // Goes off once; later calls (two projectiles, two explosions in one
     // frame) do nothing.
-    void Explode();
+    void Explode() override;
 };
 
 }  // namespace Quillmoor

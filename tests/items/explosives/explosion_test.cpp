@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "engine/physics/rigid_body.h"
 #include "items/explosives/bomb.h"
@@ -88,6 +89,28 @@ TEST_F(ExplosionTest, BombsInARowGoOffOneFrameAfterAnother) {
     }
 }
 
+// Violence off, so that no limb leaves: within half the radius a stickman is
+// knocked out, beyond it only pushed.
+TEST_F(ExplosionTest, StickmenWithinHalfTheRadiusAreKnockedOut) {
+    Settings::Violence = 0;
+    struct Case {
+        float distance;
+        bool knocked;
+    };
+    for (Case c : {Case{1.5f, true}, Case{4.5f, false}}) {
+        Stickman& s = spawnStickman({c.distance, 0.02f});
+        seconds(0.5f);
+        eng::Vec2 hips = s.HipsRigidbody->position();
+        bombOf(spawn("Explosives/Bomb", hips - eng::Vec2{c.distance, 0})).Use();
+        frames(1);
+        EXPECT_EQ(knockedOut(s), c.knocked) << c.distance;
+        frames(2);
+        EXPECT_GT(s.HipsRigidbody->velocity().x, 0.1f) << "pushed away";
+        scene().destroy(&s.gameObject());
+        seconds(2);
+    }
+}
+
 // Colliders without a body are neither pushed nor hurt but still set off
 // what they belong to.
 TEST_F(ExplosionTest, AnExplosiveWithAColliderButNoBodyStillGoesOff) {
@@ -103,28 +126,34 @@ TEST_F(ExplosionTest, AnExplosiveWithAColliderButNoBodyStillGoesOff) {
     EXPECT_EQ(explosions().size(), 2u) << "its own explosion is under way";
 }
 
-// Stickmen behind a wall tagged as a plank keep their limbs; one in the open does not.
+// Stickmen behind a wall keep their limbs; one in the open does not. Boards
+// tagged as planks, planks and beams shield while the setting is on; glass never.
 TEST_F(ExplosionTest, APlankWallShieldsWhatLiesBehindItWhileTheSettingIsOn) {
     struct Case {
-        const char* name;
+        const char* wall;
         float shielding;
-        bool dynamicWall;
         bool shielded;
     };
-    for (Case c : {Case{"static wall", 1, false, true}, Case{"dynamic wall", 1, true, true},
-                   Case{"setting off", 0, false, false}}) {
+    for (Case c : {Case{"static board", 1, true}, Case{"dynamic board", 1, true},
+                   Case{"Construction/Plank", 1, true}, Case{"Construction/Metal Beam", 1, true},
+                   Case{"Construction/Glass", 1, false}, Case{"static board", 0, false},
+                   Case{"Construction/Plank", 0, false}}) {
+        SCOPED_TRACE(std::string(c.wall) + (c.shielding > 0 ? "" : ", setting off"));
         Settings::ExplosionsBlockedByPlanksAndBeams = c.shielding;
         Stickman& behind = spawnStickman({1.2f, 0.02f});
         Stickman& open = spawnStickman({-1.2f, 0.02f});
-        plankWall({0.5f, 1.5f}, {0.1f, 3}, c.dynamicWall);
+        std::string wall = c.wall;
+        if (wall == "static board" || wall == "dynamic board")
+            plankWall({0.5f, 1.5f}, {0.1f, 3}, wall == "dynamic board");
+        else
+            build(wall, {0.5f, 0.05f}, {0.5f, 3});
         eng::GameObject& bomb = spawn("Explosives/Bomb", {0, 0.8f});
         seconds(0.5f);
         bombOf(bomb).Use();
         frames(1);  // the blast's own frame: a knock-out has only just begun
-        EXPECT_GT(tornOff(open), 0) << c.name;
-        EXPECT_TRUE(knockedOut(open)) << c.name;
-        EXPECT_EQ(tornOff(behind) == 0, c.shielded) << c.name;
-        EXPECT_EQ(!knockedOut(behind), c.shielded) << c.name;
+        EXPECT_GT(tornOff(open), 0);
+        EXPECT_EQ(tornOff(behind) == 0, c.shielded);
+        if (c.shielded) EXPECT_FALSE(knockedOut(behind));
         scene().clear();
         qm::loadMainScene();
     }

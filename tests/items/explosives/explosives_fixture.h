@@ -1,7 +1,9 @@
 #pragma once
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "construction/planks/plank.h"
 #include "core/settings/settings.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -34,7 +36,15 @@ class ExplosivesTest : public ragdoll_test::GameTest {
             if (p && p->CopyPoseReferenceRotation) return false;
         return !s.ConnectedBodyParts.empty();
     }
-    // A wall of the given size, tagged as a plank.
+    // A plank, beam or glass pane built from one point to another.
+    eng::GameObject& build(const std::string& kind, eng::Vec2 from, eng::Vec2 to) {
+        eng::GameObject& element = spawn(kind, from);
+        eng::Vec2 along = to - from;
+        element.transform().setRotation(std::atan2(along.y, along.x) * eng::kRad2Deg);
+        element.getComponent<Quillmoor::Plank>()->Build(from, to);
+        return element;
+    }
+    // A board of the given size, tagged as a plank.
     eng::GameObject& plankWall(eng::Vec2 at, eng::Vec2 size, bool dynamic) {
         eng::GameObject* wall = scene().createObject("Wall");
         wall->tag = "Plank";
