@@ -4,6 +4,8 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/slider_joint.h"
 #include "engine/physics/target_joint.h"
+#include "items/activator/activator.h"
+#include "items/explosives/bomb.h"
 #include "items/explosives/grenade.h"
 #include "items/explosives/mine.h"
 #include "ragdoll/hands/arm.h"
@@ -114,6 +116,28 @@ TEST_F(FuseTest, AGrenadeThrownByAStickmanHasItsPinPulled) {
     EXPECT_TRUE(object.getComponent<Grenade>()->_isRingPulled);
     seconds(4.1f);
     EXPECT_FALSE(grenade);
+}
+
+}  // namespace explosives_test
+
+namespace explosives_test {
+
+// The activator's wire drives explosives like any usable item: the bomb goes
+// off, the grenade has its pin pulled.
+TEST_F(FuseTest, AnActivatorWiredToABombAndAGrenadeUsesBoth) {
+    eng::GameObject& activatorObject = spawn("Handhelds/Activator", {-3, 0.3f});
+    eng::GameObject& bombObject = spawn("Explosives/Bomb", {4, 0.3f});
+    eng::GameObject& grenadeObject = spawn("Explosives/Grenade", {-8, 0.3f});
+    eng::Ref<eng::GameObject> bomb(&bombObject);
+    frames(2);
+    auto* activator = activatorObject.getComponent<Quillmoor::Activator>();
+    activator->Wire(*bombObject.getComponent<Quillmoor::Bomb>());
+    activator->Wire(*grenadeObject.getComponent<Quillmoor::Grenade>());
+    EXPECT_EQ(bombObject.getComponent<Quillmoor::Bomb>()->WireCode(), activator->WireCode());
+    activator->Use();
+    frames(2);
+    EXPECT_FALSE(bomb);
+    EXPECT_TRUE(grenadeObject.getComponent<Quillmoor::Grenade>()->_isRingPulled);
 }
 
 }  // namespace explosives_test
