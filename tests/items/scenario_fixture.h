@@ -15,9 +15,11 @@ namespace items_test {
 struct ScenarioTest : ::testing::Test {
     using json = nlohmann::json;
     test::TempDir dir;
-    json run(const std::string& steps) {
-        dir.write("s.json",
-                  R"({"settings": {"CreateStickmanOnStart": 0}, "steps": )" + steps + "}");
+    // `settings` adds to the room without a stickman of its own.
+    json run(const std::string& steps, const std::string& settings = "") {
+        dir.write("s.json", R"({"settings": {"CreateStickmanOnStart": 0)" +
+                                (settings.empty() ? "" : ", " + settings) + R"(}, "steps": )" +
+                                steps + "}");
         auto r = test::runQuillmoor("--headless --scenario '" + dir.file("s.json").string() +
                                     "' --data-dir '" + dir.file("data").string() + "' --dump '" +
                                     dir.file("out.json").string() + "'");

@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/items/scenario_fixture.h"
@@ -41,6 +43,46 @@ TEST_F(ExplosivesScenarioTest, ABlastBesideABombSetsItOffAndTearsTheNearStickman
         for (const json& c : o["components"])
             if (c["type"] == "BodyPart" && c["fields"]["IsTornOff"] == true) ++looseParts;
     EXPECT_GT(looseParts, 0);
+}
+
+// Counts the body parts still in each stickman, in the order they were spawned.
+std::vector<int> partsLeft(const json& dump) {
+    std::vector<int> out;
+    for (const json& o : dump["objects"]) {
+        if (o["name"] != "Stickman(Clone)") continue;
+        int n = 0;
+        std::function<void(const json&)> walk = [&](const json& x) {
+            for (const json& c : x["components"]) n += c["type"] == "BodyPart";
+            for (const json& child : x["children"]) walk(child);
+        };
+        walk(o);
+        out.push_back(n);
+    }
+    return out;
+}
+
+// A plank drawn with the building tool between the blast and one stickman:
+// that one keeps every part while the setting is on; the one in the open
+// is torn apart either way.
+TEST_F(ExplosivesScenarioTest, APlankDrawnBeforeAStickmanShieldsItOnlyWhileTheSettingIsOn) {
+    for (int shielding : {1, 0}) {
+        SCOPED_TRACE(shielding);
+        std::string steps =
+            R"([{"spawn": "Stickman", "at": [1.3, 0.02]}, {"spawn": "Stickman", "at": [-1.3, 0.02]},
+            {"frames": 30}, {"click": "ToolBar/BuildPanel"}, {"click": "BuildPanel/PlankPanel"},
+            {"click": "PlankPanel/Plank"}, {"frames": 5},
+            {"pointer": "down", "at": [0.6, 0.6]}, {"frames": 1},
+            {"pointer": "move", "at": [0.6, 3.0]}, {"frames": 3}, {"pointer": "up"}, {"frames": 1},
+            {"click": "ToolBar/BuildPanel"}, {"frames": 20},
+            {"spawn": "Explosives/Explosion", "at": [0, 1.5]}, {"seconds": 1}])";
+        json dump =
+            run(steps, R"("ExplosionsBlockedByPlanksAndBeams": )" + std::to_string(shielding));
+        ASSERT_EQ(roots(dump, "Plank(Clone)").size(), 1u) << "the plank was built";
+        std::vector<int> left = partsLeft(dump);
+        ASSERT_EQ(left.size(), 2u);
+        EXPECT_EQ(left[0] == 16, shielding == 1) << "behind the plank: " << left[0];
+        EXPECT_LT(left[1], 16) << "in the open";
+    }
 }
 
 }  // namespace
