@@ -441,6 +441,17 @@ def shard_break(rng):
     return pane_shatter(rng, seconds=0.6, shards=9)
 
 
+def rope_snap(rng):
+    # A rope letting go: a short whip-crack of bright noise, then the loose
+    # end slapping with a low, quick thwack.
+    seconds = 0.35
+    crack = envelope(biquad(noise(seconds, rng), "high", rng.uniform(2500, 3500)), 0.012)
+    slap = envelope(biquad(noise(seconds, rng), "band", 600, q=1.2), 0.05, attack=0.01)
+    thwack = decaying_sine(rng.uniform(110, 140), 0.05, seconds, glide_to=70)
+    out = [1.2 * c + 0.6 * s + 0.5 * t for c, s, t in zip(crack, slap, thwack)]
+    return fade_edges(normalise(soft_clip(out, 1.4), 0.8), fade_out=0.04)
+
+
 SOUNDS = [
     ("UI/Click", ui_click, 1, EFFECT_RATE),
     ("Collisions/Wood{}", wood_knock, 3, EFFECT_RATE),
@@ -461,6 +472,7 @@ SOUNDS = [
     ("Construction/MetalWeldBreak{}", metal_snap, 1, EFFECT_RATE),
     ("Construction/GlassBreak{}", pane_shatter, 3, EFFECT_RATE),
     ("Construction/ShardBreak{}", shard_break, 2, EFFECT_RATE),
+    ("Construction/RopeSnap", rope_snap, 1, EFFECT_RATE),
 ]
 
 
