@@ -11,6 +11,7 @@
 #include "items/firearms/projectile.h"
 #include "ragdoll/grabber_view.h"
 #include "ragdoll/hands/control_panel_view.h"
+#include "tools/building/building_statics.h"
 #include "tools/affect/puppeter_panel.h"
 #include "tools/building/plank_panel.h"
 #include "tools/building/pliers_panel.h"
@@ -35,6 +36,7 @@ void resetGameStatics() {
     MainPanel::ResetStatics();
     Grabber::ResetStatics();
     SpawnPanel::ResetStatics();
+    ResetBuildingToolStatics();
     PuppeterPanel::ResetStatics();
     PlankPanel::ResetStatics();
     ScrewJointPanel::ResetStatics();

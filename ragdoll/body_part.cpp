@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "effects/blood/blood.h"
+#include "effects/wounds/layer_disclosure.h"
 #include "engine/animation/curve_field.h"
 #include "engine/audio/audio_fields.h"
 #include "engine/physics/hinge_joint.h"
@@ -62,7 +63,8 @@ QM_COMPONENT_TYPE(
     f("MovePositionToReference", &BodyPart::MovePositionToReference);
     f("OpenWounds", &BodyPart::OpenWounds);
     f("_initialTearOffLimit", &BodyPart::_initialTearOffLimit);
-    f("InitialLossyScale", &BodyPart::InitialLossyScale));
+    f("InitialLossyScale", &BodyPart::InitialLossyScale);
+    f("_layerDisclosure", &BodyPart::_layerDisclosure));
 
 namespace {
 
@@ -77,6 +79,16 @@ void BodyPart::onCreated() {
     _hingeJoint = getComponent<eng::HingeJoint>();
     // A torn-off part rebuilt from a saved room is no longer below its stickman.
     if (!Stickman) Stickman = gameObject().getComponentInParent<Quillmoor::Stickman>();
+    _layerDisclosure = getComponent<LayerDisclosure>();
+}
+
+void BodyPart::onEnabled() {
+    if (LayerDisclosure* disclosure = _layerDisclosure.get())
+        disclosure->OnDisclose.add(this, [this](int level, eng::Vec2 point) { Hit(level, point); });
+}
+
+void BodyPart::onDisabled() {
+    if (LayerDisclosure* disclosure = _layerDisclosure.get()) disclosure->OnDisclose.remove(this);
 }
 
 void BodyPart::onFirstFrame() {

@@ -18,6 +18,7 @@ class Transform;
 namespace Quillmoor {
 
 class Blood;
+class LayerDisclosure;
 class Stickman;
 
 // One rigid segment of a stickman: its hinge to the neighbour, its share of
@@ -65,6 +66,7 @@ class BodyPart : public BloodSource {
     std::vector<eng::Ref<Blood>> OpenWounds;
     float _initialTearOffLimit = 0;
     float InitialLossyScale = 0;
+    eng::Ref<LayerDisclosure> _layerDisclosure;
 
     // Damage. Each does nothing with violence off, or while the character is
     // immortal and this part still belongs to it.
@@ -78,6 +80,8 @@ class BodyPart : public BloodSource {
     // returns the blood left in them.
     float LoseBlood(float amount);
     float BloodLeft() const override { return _blood; }
+    float InitialSquaredScale() const override { return InitialLossyScale; }
+    bool ShieldedFromWounds() const override { return characterGuardsThisPart() && !IsTornOff; }
     void PlayBoneBreakSound(bool reverse);
 
     // Joint upkeep for flips, repairs and held items.
@@ -87,6 +91,9 @@ class BodyPart : public BloodSource {
     void UpdateConnectedToThisBodyPartBodyParts();
 
     void onCreated() override;
+    // Impacts reach Hit through the layer disclosure while the part is enabled.
+    void onEnabled() override;
+    void onDisabled() override;
     void onFirstFrame() override;
     void onUpdate() override;
     void onPhysicsStep() override;

@@ -60,8 +60,10 @@ void BodyPart::TearOff(bool byPressure) {
         ControlPanelView::RefreshButtons();
 }
 
+// A piece that carries a vital part away kills as if that part were torn off.
 void BodyPart::leaveCharacter(BodyPart& part) {
     part.DisconnectedFromHead = true;
+    part.dieIfVital();
     forgetFollowing(part.gameObject());
     if (Quillmoor::Stickman* owner = Stickman.get())
         std::erase(owner->ConnectedBodyParts, eng::Ref<BodyPart>(&part));
@@ -88,8 +90,15 @@ void BodyPart::detachFromBody() {
     transform().setParent(nullptr, true);
 }
 
+// A wound on the body bleeds the whole body, so that a stickman that lost a
+// limb bleeds out; a severed piece bleeds what hangs from the wounded part.
 void BodyPart::UpdateConnectedToThisBodyPartBodyParts() {
     _connectedBodyParts.clear();
+    Quillmoor::Stickman* owner = Stickman.get();
+    if (owner && !DisconnectedFromHead) {
+        _connectedBodyParts = owner->ConnectedBodyParts;
+        return;
+    }
     for (BodyPart* part : gameObject().getComponentsInChildren<BodyPart>(true))
         _connectedBodyParts.push_back(part);
 }

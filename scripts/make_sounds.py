@@ -441,6 +441,17 @@ def shard_break(rng):
     return pane_shatter(rng, seconds=0.6, shards=9)
 
 
+def rope_snap(rng):
+    # A rope letting go: a short whip-crack of bright noise, then the loose
+    # end slapping with a low, quick thwack.
+    seconds = 0.35
+    crack = envelope(biquad(noise(seconds, rng), "high", rng.uniform(2500, 3500)), 0.012)
+    slap = envelope(biquad(noise(seconds, rng), "band", 600, q=1.2), 0.05, attack=0.01)
+    thwack = decaying_sine(rng.uniform(110, 140), 0.05, seconds, glide_to=70)
+    out = [1.2 * c + 0.6 * s + 0.5 * t for c, s, t in zip(crack, slap, thwack)]
+    return fade_edges(normalise(soft_clip(out, 1.4), 0.8), fade_out=0.04)
+
+
 SOUNDS = [
     ("UI/Click", ui_click, 1, EFFECT_RATE),
     ("Collisions/Wood{}", wood_knock, 3, EFFECT_RATE),
@@ -461,7 +472,62 @@ SOUNDS = [
     ("Construction/MetalWeldBreak{}", metal_snap, 1, EFFECT_RATE),
     ("Construction/GlassBreak{}", pane_shatter, 3, EFFECT_RATE),
     ("Construction/ShardBreak{}", shard_break, 2, EFFECT_RATE),
+    ("Construction/RopeSnap", rope_snap, 1, EFFECT_RATE),
 ]
+
+
+# --- explosives and blades --------------------------------------------------
+
+
+def explosion_bang(rng):
+    # A blast: a sharp crack on top of a deep, falling thump and a long roll of
+    # low rumble that dies away.
+    seconds = 1.6
+    crack = envelope(biquad(noise(0.08, rng), "high", 1800), 0.012)
+    thump = decaying_sine(rng.uniform(55, 70), 0.22, seconds, glide_to=28)
+    rumble = envelope(biquad(noise(seconds, rng), "low", rng.uniform(300, 420)), 0.45, attack=0.01)
+    out = silence(seconds)
+    mix_into(out, crack, 0, 1.2)
+    out = [x + 1.3 * t + 2.2 * r for x, t, r in zip(out, thump, rumble)]
+    return fade_edges(normalise(soft_clip(out, 2.5), 0.95), fade_out=0.2)
+
+
+def lever_click(rng):
+    # A spring-loaded lever snapping free: two small metallic ticks.
+    seconds = 0.12
+    out = silence(seconds)
+    for at in (0, int(rng.uniform(0.025, 0.04) * EFFECT_RATE)):
+        tick = envelope(biquad(noise(0.02, rng), "band", rng.uniform(3500, 5200), q=2.0), 0.004)
+        mix_into(out, tick, at, rng.uniform(0.7, 1.0))
+    return fade_edges(normalise(out, 0.8))
+
+
+def plate_click(rng):
+    # A pressure plate going down: a dull clack of a sprung metal lid.
+    seconds = 0.2
+    clack = envelope(biquad(noise(seconds, rng), "band", 1200, q=1.5), 0.01)
+    ring = decaying_sine(rng.uniform(600, 720), 0.03, seconds)
+    out = [c + 0.5 * r for c, r in zip(clack, ring)]
+    return fade_edges(normalise(out, 0.8))
+
+
+def blade_cut(rng):
+    # A blade through flesh: a short wet swish.
+    seconds = 0.25
+    swish = biquad(noise(seconds, rng), "band", rng.uniform(2200, 3000), q=0.8)
+    out = [x * min(1.0, i / (0.01 * EFFECT_RATE)) * math.exp(-i / (0.07 * EFFECT_RATE))
+           for i, x in enumerate(swish)]
+    body = envelope(biquad(noise(seconds, rng), "low", 600), 0.04)
+    return fade_edges(normalise([a + 0.6 * b for a, b in zip(out, body)], 0.8), fade_out=0.04)
+
+
+BLAST_SOUNDS = [
+    ("Explosives/Explosion{}", explosion_bang, 3, EFFECT_RATE),
+    ("Explosives/LeverClick", lever_click, 1, EFFECT_RATE),
+    ("Explosives/PlateClick", plate_click, 1, EFFECT_RATE),
+    ("Blades/Cut{}", blade_cut, 2, EFFECT_RATE),
+]
+BLAST_SEED_BASE = 700
 
 
 def main():
@@ -472,7 +538,9 @@ def main():
     files = generated_files.Files()
     if args.out.resolve() == default_out:
         files.own(default_out, "**/*.wav")
-    for seed, (pattern, make, variants, rate) in enumerate(SOUNDS):
+    blocks = list(enumerate(SOUNDS))
+    blocks += [(BLAST_SEED_BASE + i, s) for i, s in enumerate(BLAST_SOUNDS)]
+    for seed, (pattern, make, variants, rate) in blocks:
         for v in range(1, variants + 1):
             rng = random.Random(1000 * seed + v)
             files.add_bytes(args.out / (pattern.format(v) + ".wav"), wav_bytes(make(rng), rate))

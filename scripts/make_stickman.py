@@ -60,10 +60,12 @@ def skeleton():
                           order=group + order, shape=shape))
 
     part("Hips", None, (0.0, 0.90), (0.0, 1.06), 0.078, "Hips", 4.5, group=-500)
+    # Only the head is vital: a stickman that loses its trunk's lower half or a
+    # limb lives on, bleeding, until its blood runs out.
     part("Navel", "Hips", (0.0, 1.06), (0.0, 1.22), 0.072, "Navel", 4.0, (-20, 35), tear=2.5,
-         vital=True, group=-500, order=5)
+         group=-500, order=5)
     part("Chest", "Navel", (0.0, 1.22), (0.0, 1.56), 0.08, "Chest", 6.0, (-20, 30), tear=3.0,
-         vital=True, group=-500, order=10)
+         group=-500, order=10)
     for side, group, elbow, wrist in (("Back", -1100, (-0.05, 1.2), (-0.065, 0.88)),
                                       ("Front", -100, (0.045, 1.2), (0.1, 0.895))):
         part(f"{side} Upper Arm", "Chest", (0.0, 1.52), elbow, 0.048, "UpperArm", 1.8,
@@ -152,23 +154,94 @@ def shape_of(p, length, grow=0.0, colour=SKIN):
     return [{"circle": [0, 0], "radius": r, "fill": colour}]
 
 
+# The eyes are drawn round their middle, so that squashing them shuts them
+# toward it.
+EYES_AT = (0.09, 0.04)
 EYE = {
     "pixelsPerUnit": PIXELS_PER_UNIT,
     "shapes": [
-        {"rect": [0.062, 0.03], "size": [0.032, 0.052], "radius": 0.016, "fill": OUTLINE},
-        {"rect": [0.118, 0.03], "size": [0.028, 0.048], "radius": 0.014, "fill": OUTLINE},
-        {"circle": [0.068, 0.042], "radius": 0.006, "fill": "#ffffff"},
-        {"circle": [0.122, 0.041], "radius": 0.005, "fill": "#ffffff"},
+        {"rect": [-0.028, -0.01], "size": [0.032, 0.052], "radius": 0.016, "fill": OUTLINE},
+        {"rect": [0.028, -0.01], "size": [0.028, 0.048], "radius": 0.014, "fill": OUTLINE},
+        {"circle": [-0.022, 0.002], "radius": 0.006, "fill": "#ffffff"},
+        {"circle": [0.032, 0.001], "radius": 0.005, "fill": "#ffffff"},
+    ],
+}
+# Opening over blink time: open, open, shut, open (keys 0, 1 and 3 open), flat at
+# each key so that it never opens wider than open.
+BLINK_CURVE = [[0, 1, 0, 0], [0.08, 1, 0, 0], [0.14, 0.05, 0, 0], [0.2, 1, 0, 0]]
+BLINK_PAUSE = 4  # seconds, the longest
+
+
+# The overlays that impacts leave: a deep wound down to the flesh and the bone,
+# a bruise, a faint mark.
+WOUNDS = {"_discloseMask": "Effects/Wounds/Deep", "_discloseBruiseMask": "Effects/Wounds/Bruise",
+          "_discloseNotMuchMask": "Effects/Wounds/Faint"}
+
+
+# A part squeezed between two things this hard for this long bursts into gore:
+# a heavy crate's weight on a limb does it, a hard landing (a blow onto one
+# surface) does not.
+CRUSHING = {"_possibleGibs": ["Effects/Gibs/Gib1", "Effects/Gibs/Gib2"],
+            "_popBlood": "Effects/BloodBurst", "_popSound": "Gore/LimbTearOff",
+            "PressureThreshold": 20, "SqueezeTime": 0.15, "OnlySqueezes": True}
+
+
+# --- clothes -----------------------------------------------------------------
+
+# Which garment each part wears and which layer of colour it takes: the front
+# layers brightest, the back ones darker (the colours are picked per stickman).
+CLOTHES = {
+    "Chest": ("Shirt", "shirt"), "Navel": ("Shirt", "shirt"), "Hips": ("Trousers", "frontPants"),
+    "Front Upper Arm": ("Sleeve", "frontShirt"), "Back Upper Arm": ("Sleeve", "backShirt"),
+    "Front Thigh": ("Trousers", "frontPants"), "Front Shin": ("Trousers", "frontPants"),
+    "Back Thigh": ("Trousers", "backPants"), "Back Shin": ("Trousers", "backPants"),
+    "Front Foot": ("Boot", "frontBoot"), "Back Foot": ("Boot", "backBoot"),
+}
+CLOTH = "#ffffff"  # tinted per stickman
+CLOTH_GROW = 0.006
+SLEEVE_LENGTH = 0.6  # of the upper arm, from the shoulder
+COLOUR_STEP = 0.12  # how much darker each farther layer of clothing is
+
+
+def garment_shape(p, length, garment):
+    r = r4(p["radius"] + CLOTH_GROW)
+    if garment == "Sleeve":
+        top = length / 2
+        return [{"capsule": [[0, r4(top)], [0, r4(top - SLEEVE_LENGTH * length)]], "radius": r,
+                 "fill": CLOTH}]
+    if garment == "Boot":
+        # The heel and the sole of the foot, and the ankle above them.
+        return shape_of(p, length, CLOTH_GROW + 0.004, CLOTH)
+    return shape_of(p, length, CLOTH_GROW, CLOTH)
+
+
+def garment_sprite(p):
+    return p["sprite"] + CLOTHES[p["name"]][0]
+
+
+# Crosses for eyes once the stickman is dead.
+DEAD_EYE = {
+    "pixelsPerUnit": PIXELS_PER_UNIT,
+    "shapes": [
+        {"capsule": [[-0.042, -0.022], [-0.014, 0.026]], "radius": 0.006, "fill": OUTLINE},
+        {"capsule": [[-0.042, 0.026], [-0.014, -0.022]], "radius": 0.006, "fill": OUTLINE},
+        {"capsule": [[0.016, -0.022], [0.04, 0.022]], "radius": 0.006, "fill": OUTLINE},
+        {"capsule": [[0.016, 0.022], [0.04, -0.022]], "radius": 0.006, "fill": OUTLINE},
     ],
 }
 
 
 def add_sprites(files, parts):
     """A fill and an outline per shape: the outlines of one limb lie under all of
-    its fills, so a limb reads as one line with no seams at its joints."""
-    written = {"Eye": EYE}
+    its fills, so a limb reads as one line with no seams at its joints. Clothes
+    are white fills over the skin, tinted per stickman."""
+    written = {"Eye": EYE, "DeadEye": DEAD_EYE}
     for p in parts:
         _, _, length = placement(p)
+        if p["name"] in CLOTHES:
+            written.setdefault(garment_sprite(p), {
+                "pixelsPerUnit": PIXELS_PER_UNIT,
+                "shapes": garment_shape(p, length, CLOTHES[p["name"]][0])})
         if p["sprite"] in written:
             continue
         written[p["sprite"]] = {"pixelsPerUnit": PIXELS_PER_UNIT, "shapes": shape_of(p, length)}
@@ -304,6 +377,9 @@ def node_for(p, parent_world):
     if p["parent"]:
         components.append(hinge(p, centre, rotation, length))
     components.append({"type": "BodyPart", "fields": body_part_fields(PARTS, p)})
+    components.append({"type": "Splatter"})
+    components.append({"type": "LayerDisclosure", "fields": WOUNDS})
+    components.append({"type": "OnPressureDestroyer", "fields": CRUSHING})
     components.extend(limb_components(p))
     node = {"name": p["name"], "tag": "Stickman",
             "position": [r4(position[0]), r4(position[1])],
@@ -313,12 +389,45 @@ def node_for(p, parent_world):
         {"sprite": "stickman/" + p["sprite"] + "Outline", "sortingOrder": p["group"] - 20},
         **({"color": BACK_TINT} if p["name"].startswith("Back") else {}))}]})
     children[1:1] = list(limb_children(p, centre, rotation))
+    if p["name"] in CLOTHES:
+        # Over the skin, under the stains (which lie nearer) and the wounds.
+        children.insert(1, {"name": CLOTHES[p["name"]][0], "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "stickman/" + garment_sprite(p),
+                                                  "sortingOrder": p["order"] + 1}}]})
     if p["shape"] == "head":
-        children.insert(0, {"name": "Eye", "components": [{"type": "SpriteRenderer", "fields": {
-            "sprite": "stickman/Eye", "sortingOrder": p["order"] + 1}}]})
+        children.insert(0, eye_node(p))
     if children:
         node["children"] = children
     return node
+
+
+def eye_node(head):
+    order = head["order"] + 1
+    at = [EYES_AT[0], EYES_AT[1]]
+    return {"name": "Eye", "components": [{"type": "Eye", "fields": {
+        "BlinkEye": "Blink Eye", "DeadEye": "Dead Eye", "_headRenderer": "..",
+        "_animationCurve": BLINK_CURVE, "_blinkFrequence": BLINK_PAUSE, "_blinkSpeed": 1}}],
+        "children": [
+            {"name": "Blink Eye", "position": at, "components": [{"type": "SpriteRenderer",
+                "fields": {"sprite": "stickman/Eye", "sortingOrder": order}}]},
+            {"name": "Dead Eye", "position": at, "active": False, "components": [
+                {"type": "SpriteRenderer",
+                 "fields": {"sprite": "stickman/DeadEye", "sortingOrder": order}}]}]}
+
+
+def clothing_fields():
+    """The renderers of each layer of clothing, for the colours picked per stickman."""
+    layers = {}
+    for p in PARTS:
+        if p["name"] in CLOTHES:
+            garment, layer = CLOTHES[p["name"]]
+            layers.setdefault(layer, []).append(body_path(PARTS, p["name"]) + "/" + garment)
+    fields = {"_difference": COLOUR_STEP}
+    for layer in ("frontShirt", "shirt", "backShirt", "frontPants", "backPants"):
+        fields[f"_{layer}SpriteRenderers"] = layers[layer]
+    fields["_frontBootSpriteRenderer"] = layers["frontBoot"][0]
+    fields["_backBootSpriteRenderer"] = layers["backBoot"][0]
+    return fields
 
 
 def bone_point(p):
@@ -442,6 +551,7 @@ def template():
         "position": [0, 0.02],
         "components": [
             {"type": "Stickman", "fields": stickman},
+            {"type": "RandomColor", "fields": clothing_fields()},
             {"type": "IgnoreCollisionBetweenChildren"},
             {"type": "SortingGroup"},
         ],

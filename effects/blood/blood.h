@@ -6,9 +6,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/template_ref.h"
 
-namespace eng {
-class ParticleSystem;
-}
+#include "engine/render/particle_system.h"
 
 namespace Quillmoor {
 
@@ -18,6 +16,7 @@ class Blood : public eng::Component {
     QM_COMPONENT(Blood)
   public:
     std::vector<eng::TemplateRef> _splats;
+    std::vector<eng::ParticleCollisionEvent> _collisionEvents;
     eng::Ref<eng::ParticleSystem> _particleSystem;
     eng::Ref<BloodSource> _bodyPart;
 
@@ -27,6 +26,8 @@ class Blood : public eng::Component {
     void onCreated() override;
     void onFirstFrame() override;
     void onLateUpdate() override;
+    // Drops that hit a splatter stain it, one stain per call at most.
+    void onParticleCollision(eng::GameObject& other) override;
 };
 
 }  // namespace Quillmoor

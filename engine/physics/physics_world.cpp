@@ -55,6 +55,10 @@ Vec2 PhysicsWorld::gravity() const {
     return {g.x, g.y};
 }
 
+int PhysicsWorld::positionIterations() const {
+    return impl_->positionIterations;
+}
+
 void PhysicsWorld::setSolverIterations(int velocityIterations, int positionIterations) {
     impl_->velocityIterations = std::max(velocityIterations, 1);
     impl_->positionIterations = std::max(positionIterations, 1);

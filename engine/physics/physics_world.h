@@ -31,6 +31,7 @@ class PhysicsWorld final : public SceneSystem {
     void setGravity(Vec2 gravity);
     Vec2 gravity() const;
     void setSolverIterations(int velocityIterations, int positionIterations);
+    int positionIterations() const;
     bool queriesHitTriggers = false;
     // A ray that starts inside a collider hits it at its origin.
     bool queriesStartInColliders = true;

@@ -6,7 +6,7 @@
 namespace eng {
 namespace {
 std::uint8_t byte(float v) {
-    return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f));
+    return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f);
 }
 }  // namespace
 
@@ -17,19 +17,44 @@ void GeometrySink::use(const Texture* texture, const Material* material) {
 
 std::uint32_t GeometrySink::vertex(Vec2 p, Vec2 uv, Color c) {
     float a = clamp01(c.a);
-    list_.vertices.push_back(
-        {p.x, p.y, uv.x, uv.y, byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a)});
+    Vertex v{p.x, p.y, uv.x, uv.y, byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a)};
+    list_.vertices.push_back(v);
     return static_cast<std::uint32_t>(list_.vertices.size() - 1);
 }
 
-void GeometrySink::extend(std::uint32_t indexCount) {
+void GeometrySink::extend(std::uint32_t indexCount, const Texture* maskTexture) {
     auto& batches = list_.batches;
+    const bool maskFits = !maskTexture || batches.empty() || !batches.back().maskTexture ||
+                          batches.back().maskTexture == maskTexture;
     if (batches.empty() || batches.back().texture != texture_ ||
-        batches.back().material != material_) {
-        batches.push_back({texture_, material_,
+        batches.back().material != material_ || !maskFits) {
+        batches.push_back({texture_, material_, nullptr,
                            static_cast<std::uint32_t>(list_.indices.size() - indexCount), 0});
     }
+    if (maskTexture) batches.back().maskTexture = maskTexture;
     batches.back().indexCount += indexCount;
+}
+
+void GeometrySink::maskedQuad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color,
+                              const VertexMask& mask) {
+    auto unit = [](float v) {
+        return static_cast<std::uint16_t>(std::lround(clamp01(v) * 65535.0f));
+    };
+    const std::uint16_t rect[4] = {unit(mask.rectMin.x), unit(mask.rectMin.y), unit(mask.rectMax.x),
+                                   unit(mask.rectMax.y)};
+    std::uint32_t i0 = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::uint32_t at = vertex(corners[i], uvs[i], color);
+        if (i == 0) i0 = at;
+        Vertex& v = list_.vertices[at];
+        v.mu = mask.uv[i].x;
+        v.mv = mask.uv[i].y;
+        std::copy(std::begin(rect), std::end(rect), v.rect);
+        v.maskMode = mask.mode;
+        v.maskCutoff = mask.cutoff;
+    }
+    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) list_.indices.push_back(i0 + k);
+    extend(6, mask.texture);
 }
 
 void GeometrySink::quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color) {

@@ -5,6 +5,7 @@
 
 #include "engine/math/vec.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_mask.h"
 
 namespace eng {
 
@@ -34,6 +35,9 @@ class Material {
     BlendMode blend = BlendMode::Alpha;
     // Replaces the renderer's own sprite when set (line textures, effects).
     std::shared_ptr<Sprite> mainSprite;
+    // Clips the sprites drawn with this material. Masked sprites draw with
+    // the default material otherwise, so any number of masks batch together.
+    std::shared_ptr<SpriteMaskShape> mask;
 
     // The material of every renderer that has none of its own.
     static const std::shared_ptr<Material>& defaultMaterial();

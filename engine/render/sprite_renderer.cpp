@@ -115,7 +115,11 @@ void SpriteRenderer::drawSliced(GeometrySink& sink) const {
 
 void SpriteRenderer::draw(GeometrySink& sink) const {
     if (!sprite_) return;
-    sink.use(sprite_->texture().get(), sharedMaterial().get());
+    // A masked sprite batches with the plain ones: its mask travels in its
+    // vertices (whole sprites only; sliced ones draw unclipped).
+    const Material& material = *sharedMaterial();
+    sink.use(sprite_->texture().get(),
+             material.mask ? Material::defaultMaterial().get() : &material);
     if (drawMode == SpriteDrawMode::Sliced) {
         drawSliced(sink);
         return;
@@ -124,6 +128,10 @@ void SpriteRenderer::draw(GeometrySink& sink) const {
     worldCorners(corners);
     Vec2 a = sprite_->uvMin(), b = sprite_->uvMax();
     const Vec2 uvs[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    if (material.mask) {
+        sink.maskedQuad(corners, uvs, color, maskQuad(*material.mask, corners));
+        return;
+    }
     sink.quad(corners, uvs, color);
 }
 

@@ -140,6 +140,7 @@ void Arm::throwItem() {
     if (eng::distance(joint.target(), release) >= kReachedDistance) return;
 
     eng::Ref<HeldItem> item = hand.Handheld;
+    if (item) item->Thrown();
     if (Quillmoor::Hand* other = hand.OtherHand(); other && other->Handheld == item.get()) {
         other->Drop();
         if (OtherArm) OtherArm->HasStartedThrowing = false;

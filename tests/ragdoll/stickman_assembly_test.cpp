@@ -23,9 +23,9 @@ TEST_F(StickmanAssemblyTest, TheTemplateBuildsAWholeBodyThatSharesItsBloodBySpri
         EXPECT_EQ(p.Stickman.get(), &s) << name;
         EXPECT_EQ(static_cast<bool>(p._hingeJoint), std::string(name) != "Hips") << name;
     }
-    EXPECT_TRUE(part("Head").IsVital);
-    EXPECT_TRUE(part("Chest").IsVital);
-    EXPECT_FALSE(part("Front Thigh").IsVital);
+    // Only the head: a stickman lives on without a limb until it bleeds out.
+    for (const auto& ref : s.AllBodyParts)
+        EXPECT_EQ(ref->IsVital, ref->gameObject().name == "Head") << ref->gameObject().name;
 
     // Each share is the even share scaled by sixteen times the sprite's area.
     const float even = Settings::HumanInitialBloodAmount / 16.0f;

@@ -67,12 +67,27 @@ TEST_F(TearOffTest, AYankedLegTearsOffAndBothSidesOfTheTearBleed) {
         << "nothing holds the piece to the body";
 }
 
-// The shoulder's wound lands on the chest, which is vital.
-TEST_F(TearOffTest, AnArmTornOffKillsThroughTheWoundInTheChest) {
+// Only the head is vital: the shoulder's wound lands on the chest, which bleeds
+// the body out over time, and the stickman lives until its blood is gone.
+TEST_F(TearOffTest, AnArmTornOffLeavesTheStickmanAliveUntilItBleedsOut) {
+    Settings::HumanInitialBloodAmount = 300;  // bled out in seconds, not minutes
     Stickman& s = restingStickman();
     ASSERT_TRUE(yank(part("Back Hand"), {-12.5f, 6.5f}));
     EXPECT_TRUE(part("Back Upper Arm").IsTornOff);
     EXPECT_EQ(part("Chest").OpenWounds.size(), 1u);
+    EXPECT_EQ(part("Back Upper Arm").OpenWounds.size(), 1u) << "both sides of the tear bleed";
+    EXPECT_FALSE(s.IsDead);
+    const float before = s.CurrentBlood;
+    seconds(2);
+    EXPECT_FALSE(s.IsDead);
+    EXPECT_LT(s.CurrentBlood, before);
+    seconds(20);
+    EXPECT_TRUE(s.IsDead) << "bled out: " << s.CurrentBlood;
+}
+
+TEST_F(TearOffTest, TearingTheHeadOffKillsAtOnce) {
+    Stickman& s = restingStickman();
+    part("Head").TearOff(false);
     EXPECT_TRUE(s.IsDead);
 }
 
@@ -139,7 +154,7 @@ TEST_F(TearOffTest, TearingOffTheHipsTakesTheNavelAndKills) {
     EXPECT_TRUE(navel.IsTornOff) << "the hips' own joint is the navel's";
     EXPECT_FALSE(navel._hingeJoint->inWorld()) << "let go at once";
     EXPECT_EQ(navel.transform().parent(), nullptr);
-    EXPECT_TRUE(s.IsDead) << "the navel is vital";
+    EXPECT_TRUE(s.IsDead) << "the head goes with the navel";
     EXPECT_FALSE(hips.OpenWounds.empty()) << "the navel's joint's neighbour bleeds";
     EXPECT_FALSE(navel.OpenWounds.empty());
     ASSERT_EQ(s.BackLegParts.size(), 3u);

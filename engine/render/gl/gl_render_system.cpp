@@ -173,10 +173,13 @@ struct RenderSystem::Impl {
                 glUseProgram(p.name);
                 glUniformMatrix4fv(p.location("uViewProjection"), 1, GL_TRUE, vp);
                 glUniform1i(p.location("uTexture"), 0);
+                glUniform1i(p.location("uMaskTexture"), 1);
                 bound = &p;
             }
             const Texture& texture =
                 batch.texture ? *batch.texture : *SpriteAtlas::instance().white().page;
+            gl::bindTexture(texture, GL_TEXTURE1);
+            if (batch.maskTexture) gl::bindTexture(*batch.maskTexture, GL_TEXTURE1);
             gl::bindTexture(texture);
             Batch b = batch;
             b.material = &material;
@@ -241,6 +244,15 @@ RenderSystem::RenderSystem(RenderSystemOptions options)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, mu)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, rect)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, maskMode)));
     glBindVertexArray(0);
     activeSystem = this;
 }

@@ -67,7 +67,8 @@ TEST_F(PoseOperationsTest, ResetPosePutsEverySkeletonTransformBack) {
 }
 
 TEST_F(PoseOperationsTest, InfluenceGrowsOnlyWhileSupportedAndFollowsTheBloodLeft) {
-    Stickman& s = spawn({0, 6});  // in the air
+    Settings::BodyPartsToughness = 1000;  // the landing must not wound and drain blood
+    Stickman& s = spawn({0, 6});          // in the air
     frames(5);
     ASSERT_EQ(s.ConnectedBodyParts.size(), 16u);
     for (const auto& p : s.ConnectedBodyParts) EXPECT_EQ(p->Influence, 1) << "kept in free fall";

@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/physics/physics_types.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/scene/template_ref.h"
+
+namespace eng {
+class AudioClip;
+class Collider;
+}  // namespace eng
+
+namespace Quillmoor {
+
+class BodyPart;
+
+// Crushes its object when its contacts squeeze it hard enough: a body part
+// bursts into gore and leaves the body; an organ bursts and goes.
+class OnPressureDestroyer : public eng::Component {
+    QM_COMPONENT(OnPressureDestroyer)
+  public:
+    bool IsBalloon = false;
+    bool IsOrgan = false;
+    std::vector<eng::TemplateRef> _possibleGibs;
+    eng::TemplateRef _popBlood;
+    const eng::AudioClip* _popSound = nullptr;
+    eng::Ref<eng::Collider> _collider;
+    eng::Ref<BodyPart> _bodyPart;
+    float RequiredPopForce = 1;
+    float PressureThreshold = 10;
+    std::array<eng::ContactPoint, 4> _contactPoints{};
+    int _contactsCount = 0;
+    float _initialRequiredPopForce = 1;
+    // How long the squeeze must last; 0 crushes on the first frame over the limit.
+    float SqueezeTime = 0;
+    // Pressed onto one surface is not crushed: something must push back.
+    bool OnlySqueezes = false;
+    float _squeezedFor = 0;
+
+    // Crushes the body part now.
+    void Pop();
+    // The smallest normal impulse among the first `count` contacts (NaN
+    // ignored); the largest float for none.
+    static float GetMinImpulse(const std::array<eng::ContactPoint, 4>& contactPoints, int count);
+    // Whether two of the contacts push from opposite sides.
+    static bool SqueezedFromBothSides(const std::array<eng::ContactPoint, 4>& contactPoints,
+                                      int count);
+    // The squeeze above which it bursts, for a world solving positions this
+    // many times a step.
+    float PressureLimit(int positionIterations) const;
+
+    void onCreated() override;
+    // Keeps up to four of the current contacts; a body at rest keeps the last ones.
+    void RecordContacts();
+    void onUpdate() override;
+
+  private:
+    void burstOrgan();
+};
+
+}  // namespace Quillmoor

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/services/time_stamper.h"
+#include "ragdoll/on_pressure_destroyer.h"
+#include "tests/effects/gore_fixture.h"
+
+namespace ragdoll_test {
+namespace {
+
+using namespace Quillmoor;
+using effects_test::GoreTest;
+
+class Crushing : public GoreTest {
+  protected:
+    Stickman& lying() {
+        Stickman& s = spawnStickman({0, 0.4f});
+        s.transform().setRotation(90);
+        s.PoseInfluence = 0;  // limp: it stays down
+        seconds(2);
+        return s;
+    }
+    int crushed(Stickman& s) {
+        int n = 0;
+        for (const auto& p : s.AllBodyParts)
+            if (!p->gameObject().activeSelf()) ++n;
+        return n;
+    }
+};
+
+TEST_F(Crushing, AHeavyCrateDroppedOnALyingStickmansLegBurstsIt) {
+    Stickman& s = lying();
+    BodyPart& shin = part(s, "Front Shin");
+    const eng::Vec2 at = shin.transform().position().xy();
+    spawn("Environment/HeavyCrate", at + eng::Vec2{0, 1.5f});
+    seconds(2);
+    look(at, 1.5f);
+    auto picture = screen("crushed_leg");
+    EXPECT_GE(crushed(s), 1);
+    bool aLegPart = false;
+    for (const auto* leg : {&s.FrontLegParts, &s.BackLegParts})
+        for (const auto& p : *leg)
+            if (!p->gameObject().activeSelf()) aLegPart = p->IsTornOff;
+    EXPECT_TRUE(aLegPart) << "a part of a leg burst and left the body";
+    EXPECT_FALSE(s.IsDead) << "a leg is not vital";
+    if (picture) EXPECT_GT(bloodPixels(*picture), 20) << "gore where the leg was";
+}
+
+TEST_F(Crushing, NothingIsCrushedWithViolenceOffAndAHardLandingCrushesNothing) {
+    {
+        Settings::Violence = 0;
+        Stickman& s = lying();
+        spawn("Environment/HeavyCrate",
+              part(s, "Front Shin").transform().position().xy() + eng::Vec2{0, 1.5f});
+        seconds(2);
+        EXPECT_EQ(crushed(s), 0);
+        scene().destroy(&s.gameObject());
+        frames(1);
+    }
+    Settings::Violence = 1;
+    Stickman& s = spawnStickman({4, 14});
+    seconds(4);
+    EXPECT_EQ(crushed(s), 0) << "landing from 14 m bruises but does not burst";
+}
+
+TEST_F(Crushing, APopBurstsThePartIntoGoreUnlessViolenceIsOffOrTheStickmanImmortal) {
+    struct Case {
+        const char* part;
+        bool violence, immortal;
+        bool bursts, dies;
+    };
+    const Case cases[] = {{"Back Thigh", true, false, true, false},
+                          {"Head", true, false, true, true},
+                          {"Back Thigh", false, false, false, false},
+                          {"Back Thigh", true, true, false, false}};
+    for (const Case& c : cases) {
+        Settings::Violence = c.violence ? 1 : 0;
+        Stickman& s = lying();
+        s.IsImmortal = c.immortal;
+        BodyPart& p = part(s, c.part);
+        const std::size_t gore = TimeStamper::AllObjects().size();
+        p.getComponent<OnPressureDestroyer>()->Pop();
+        frames(1);
+        EXPECT_EQ(!p.gameObject().activeSelf(), c.bursts) << c.part;
+        EXPECT_EQ(p.IsTornOff, c.bursts) << c.part;
+        EXPECT_EQ(s.IsDead, c.dies) << c.part;
+        EXPECT_EQ(TimeStamper::AllObjects().size() > gore, c.bursts) << "a gib is left";
+        if (c.bursts && std::string(c.part) == "Back Thigh") {
+            EXPECT_TRUE(part(s, "Back Shin").transform().parent() != &p.transform())
+                << "what hung from it escapes the burst part";
+            EXPECT_TRUE(part(s, "Back Shin").gameObject().activeInHierarchy());
+        }
+        scene().destroy(&s.gameObject());
+        frames(1);
+    }
+}
+
+TEST(PressureLimit, FollowsTheThresholdAndTheSolversPositionIterations) {
+    struct Case {
+        float threshold;
+        int iterations;
+        float limit;
+    };
+    const Case cases[] = {{10, 3, 14.25f}, {5, 3, 14.25f}, {20, 3, 28.5f}, {10, 8, 35.5f}};
+    for (const Case& c : cases) {
+        OnPressureDestroyer d;
+        d.PressureThreshold = c.threshold;
+        EXPECT_NEAR(d.PressureLimit(c.iterations), c.limit, 1e-4f) << c.threshold;
+    }
+    std::array<eng::ContactPoint, 4> points{};
+    points[0].normalImpulse = 20;
+    points[1].normalImpulse = std::numeric_limits<float>::quiet_NaN();
+    points[2].normalImpulse = 15;
+    points[3].normalImpulse = 1;
+    EXPECT_EQ(OnPressureDestroyer::GetMinImpulse(points, 3), 15) << "NaN ignored, 4th unread";
+    EXPECT_EQ(OnPressureDestroyer::GetMinImpulse(points, 0), std::numeric_limits<float>::max());
+}
+
+}  // namespace
+}  // namespace ragdoll_test
