@@ -1,5 +1,7 @@
 #include "creations/rooms/room_state.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "core/project/project_setup.h"
@@ -50,15 +52,20 @@ std::vector<std::string> RestoreRoom(eng::Scene& scene, const json& room) {
     for (eng::GameObject* r : old) scene.destroyImmediate(r);
     if (room.contains("settings") && room["settings"].is_object())
         for (auto& [name, value] : room["settings"].items()) {
-            if (!Settings::HasVariable(name) || !value.is_number()) {
+            if (!Settings::HasVariable(name) || !value.is_number() ||
+                !std::isfinite(value.get<double>())) {
                 report.skipped.push_back("setting " + name);
                 continue;
             }
             Settings::SetVariableByName(name, value.get<float>());
         }
     if (Settings::Instance) Settings::Instance->UpdateGravity();
-    if (room.contains("timeScale") && room["timeScale"].is_number())
-        eng::Time::setTimeScale(room["timeScale"].get<float>());
+    // A time scale from a file is held to what the options offer.
+    if (room.contains("timeScale") && room["timeScale"].is_number()) {
+        double scale = room["timeScale"].get<double>();
+        if (std::isfinite(scale))
+            eng::Time::setTimeScale(static_cast<float>(std::clamp(scale, 0.0, 10.0)));
+    }
     eng::activateRestored(scene, fresh);
     return report.skipped;
 }

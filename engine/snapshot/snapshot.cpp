@@ -17,25 +17,29 @@ namespace {
 class Identities {
   public:
     void number(const GameObject& obj) {
-        int n = static_cast<int>(objects_.size());
-        objects_.push_back(&obj);
-        ids_[&obj] = json{{"$id", {n}}};
+        int n = next_++;
+        ids_[&obj] = {n, -1};
         int k = 0;
         for (const auto& c : obj.components())
-            if (!c->destroyRequested()) ids_[c.get()] = json{{"$id", {n, k++}}};
+            if (!c->destroyRequested()) ids_[c.get()] = {n, k++};
         for (const Transform* child : obj.transform().children())
             if (!child->gameObject().destroyRequested()) number(child->gameObject());
     }
     json of(const Object& target) const {
-        if (auto it = ids_.find(&target); it != ids_.end()) return it->second;
+        if (auto it = ids_.find(&target); it != ids_.end()) {
+            auto [n, k] = it->second;
+            json id = json::object();
+            id["$id"] = k < 0 ? json::array({n}) : json::array({n, k});
+            return id;
+        }
         if (auto* obj = dynamic_cast<const GameObject*>(&target)) return obj->path();
         if (auto* c = dynamic_cast<const Component*>(&target)) return c->gameObject().path();
         return nullptr;
     }
 
   private:
-    std::vector<const GameObject*> objects_;
-    std::unordered_map<const Object*, json> ids_;
+    int next_ = 0;
+    std::unordered_map<const Object*, std::pair<int, int>> ids_;
 };
 
 json vec3(Vec3 v) {
