@@ -21,11 +21,11 @@ using namespace eng;
 constexpr float kStep = 0.02f;
 constexpr int kStepsPerRun = 150;
 
-std::unique_ptr<Scene> engineWorld() {
+std::unique_ptr<Scene> engineWorld(bool pictures) {
     Time::reset();
     auto scene = std::make_unique<Scene>();
     scene->createObject("Floor")->addComponent<EdgeCollider>()->setPoints({{-50, 0}, {50, 0}});
-    rope_rig::buildEngine(*scene, {0, 0});
+    rope_rig::buildEngine(*scene, {0, 0}, pictures);
     return scene;
 }
 
@@ -52,7 +52,7 @@ void BM_RopesAndSpringsEngineVersusBox2D(benchmark::State& state) {
     long steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = engineWorld();
+        auto scene = engineWorld(state.range(0) != 0);
         auto world = rawWorld();
         state.ResumeTiming();
         // Alternate in blocks so both see the same machine conditions.
@@ -74,7 +74,12 @@ void BM_RopesAndSpringsEngineVersusBox2D(benchmark::State& state) {
     state.counters["box2d_us_per_step"] = rawSeconds / steps * 1e6;
     state.counters["engine_over_box2d"] = engineSeconds / rawSeconds;
 }
-BENCHMARK(BM_RopesAndSpringsEngineVersusBox2D)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_RopesAndSpringsEngineVersusBox2D)
+    ->ArgName("pictures")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 }  // namespace
 
