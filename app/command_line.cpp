@@ -16,9 +16,9 @@ namespace qm {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillmoor [--data-dir DIR]\n"
+    "usage: quillmoor [--data-dir DIR] [--room FILE]\n"
     "       quillmoor --headless --scenario FILE [--dump OUT.json] [--screenshot OUT.png] "
-    "[--data-dir DIR]\n"
+    "[--data-dir DIR] [--room FILE]\n"
     "       quillmoor file dump PATH\n"
     "       quillmoor file make IN.json OUT\n";
 
@@ -56,13 +56,15 @@ int runGame(const std::vector<std::string>& args) {
         };
         if (a == "--headless") {
             headless = true;
-        } else if (a == "--scenario" || a == "--dump" || a == "--screenshot" || a == "--data-dir") {
+        } else if (a == "--scenario" || a == "--dump" || a == "--screenshot" || a == "--data-dir" ||
+                   a == "--room") {
             auto v = value();
             if (!v) return usage(a + " needs a value");
             if (a == "--scenario") run.scenario = *v;
             if (a == "--dump") run.dump = *v;
             if (a == "--screenshot") run.screenshot = *v;
             if (a == "--data-dir") run.dataDir = *v;
+            if (a == "--room") run.room = *v;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -77,7 +79,7 @@ int runGame(const std::vector<std::string>& args) {
         if (auto problem = prepareDataFolder(*run.dataDir))
             return reportFailure("quillmoor", *problem);
     if (headless) return runHeadless(run);
-    return runWindowApp({.headless = false, .dataDir = run.dataDir});
+    return runWindowApp({.headless = false, .dataDir = run.dataDir, .room = run.room});
 }
 
 }  // namespace

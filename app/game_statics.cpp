@@ -6,6 +6,7 @@
 #include "core/settings/settings.h"
 #include "core/shell/frames_counter.h"
 #include "core/shell/singleton.h"
+#include "creations/rooms/room_history.h"
 #include "items/firearms/firearm.h"
 #include "items/firearms/projectile.h"
 #include "ragdoll/grabber_view.h"
@@ -40,6 +41,7 @@ void resetGameStatics() {
     PlankPanel::ResetStatics();
     ScrewJointPanel::ResetStatics();
     PliersPanel::ResetStatics();
+    RoomHistory::ResetStatics();
 }
 
 }  // namespace qm

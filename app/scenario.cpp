@@ -13,6 +13,7 @@
 #include "app/state_dump.h"
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
+#include "creations/rooms/room_file.h"
 #include "engine/render/headless_renderer.h"
 #include "engine/render/image_codec.h"
 #include "engine/scene/scene_manager.h"
@@ -135,8 +136,8 @@ class Runner {
         if (!step.is_object() || step.empty())
             throw ScenarioError(file_ + ": step " + std::to_string(index) + ": not a step");
         std::string kind = step.begin().key();
-        for (const char* k :
-             {"spawn", "seconds", "frames", "pointer", "click", "set", "key", "dump", "screenshot"})
+        for (const char* k : {"spawn", "seconds", "frames", "pointer", "click", "set", "key",
+                              "dump", "screenshot", "save", "load"})
             if (step.contains(k)) kind = k;
         std::string where = file_ + ": step " + std::to_string(index) + " (" + kind + ")";
         if (kind == "spawn") return spawn(step, where);
@@ -157,6 +158,7 @@ class Runner {
                 throw ScenarioError(where + ": must be a file name");
             return screenshot(step["screenshot"].get<std::string>(), where);
         }
+        if (kind == "save" || kind == "load") return room(step, kind, where);
         if (kind == "pointer") return runPointerStep(step, where);
         if (kind == "key") return runKeyStep(step, where);
         if (kind == "click" || kind == "set") return widget(step, kind, where);
@@ -185,6 +187,21 @@ class Runner {
         try {
             Quillmoor::SpawnWithStamp(path, at);
         } catch (const eng::TemplateError& e) {
+            throw ScenarioError(where + ": " + e.what());
+        }
+    }
+
+    // As the rooms panel does, between frames.
+    void room(const json& step, const std::string& kind, const std::string& where) {
+        if (!step[kind].is_string()) throw ScenarioError(where + ": must be a file name");
+        std::filesystem::path file = step[kind].get<std::string>();
+        eng::Scene& scene = eng::SceneManager::instance().scene();
+        try {
+            if (kind == "save")
+                Quillmoor::SaveRoomFile(scene, file);
+            else
+                Quillmoor::LoadRoomFile(scene, file);
+        } catch (const std::exception& e) {
             throw ScenarioError(where + ": " + e.what());
         }
     }
@@ -247,6 +264,13 @@ void runScenario(const ScenarioRun& run) {
     }
     // Stored preferences load into the settings with the scene; the scenario's win.
     applySettings(settings, file);
+    if (run.room) {
+        try {
+            openRoom(*run.room);
+        } catch (const std::exception& e) {
+            throw ScenarioError("--room " + run.room->string() + ": " + e.what());
+        }
+    }
 
     Runner runner(scenario, file, frameTime, renderer.get());
     runner.runSteps();

@@ -16,6 +16,7 @@ struct ScenarioRun {
     std::optional<std::filesystem::path> dump;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> room;
 };
 
 // Runs the game headless, driven by a scenario file. Throws ScenarioError.

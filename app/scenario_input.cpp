@@ -1,6 +1,10 @@
 #include "app/scenario_input.h"
 
 #include "app/scenario.h"
+
+#include <string_view>
+#include <utility>
+#include <vector>
 #include "core/camera/camera.h"
 #include "engine/window/input.h"
 #include "engine/window/keys.h"
@@ -44,12 +48,22 @@ void runPointerStep(const nlohmann::json& step, const std::string& where) {
 
 void runKeyStep(const nlohmann::json& step, const std::string& where) {
     if (!step["key"].is_string()) throw ScenarioError(where + ": must be a key name");
-    eng::Key key = eng::keyFromName(step["key"].get<std::string>());
-    if (key == eng::Key::Unknown)
-        throw ScenarioError(where + ": unknown key \"" + step["key"].get<std::string>() + "\"");
+    const std::string name = step["key"].get<std::string>();
+    // "Ctrl+Shift+Z": the modifiers go down first and up last, as fingers press them.
+    std::vector<eng::Key> keys;
+    std::string rest = name;
+    for (auto [prefix, modifier] :
+         {std::pair{"Ctrl+", eng::Key::LeftControl}, std::pair{"Shift+", eng::Key::LeftShift}})
+        if (rest.starts_with(prefix)) {
+            keys.push_back(modifier);
+            rest = rest.substr(std::string_view(prefix).size());
+        }
+    eng::Key key = eng::keyFromName(rest);
+    if (key == eng::Key::Unknown) throw ScenarioError(where + ": unknown key \"" + name + "\"");
+    keys.push_back(key);
     eng::InputState& in = eng::InputState::instance();
-    in.pushKey(key, true);
-    in.pushKey(key, false);
+    for (eng::Key k : keys) in.pushKey(k, true);
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) in.pushKey(*k, false);
 }
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include "core/files/user_files.h"
 #include "core/project/project_setup.h"
+#include "creations/rooms/room_file.h"
 #include "engine/audio/audio_device.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
@@ -23,6 +24,12 @@ void prepareSession(const SessionOptions& options) {
 void loadMainScene() {
     eng::SceneManager& scenes = eng::SceneManager::instance();
     scenes.load(Quillmoor::kMainSceneTemplate);
+}
+
+void openRoom(const std::filesystem::path& file) {
+    eng::SceneManager& scenes = eng::SceneManager::instance();
+    scenes.frame(0);
+    Quillmoor::LoadRoomFile(scenes.scene(), file);
 }
 
 void endSession() {

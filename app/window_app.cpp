@@ -34,6 +34,7 @@ int runWindowApp(const SessionOptions& options) {
         eng::Window window;
         eng::ui::ScreenDrawing screen;
         loadMainScene();
+        if (options.room) openRoom(*options.room);
         screen.joinFrame(eng::SceneManager::instance().scene());
         Clock::time_point last = Clock::now();
         while (window.pollEvents()) {

@@ -77,7 +77,8 @@ float sqrLength(eng::Vec3 v) {
 void BodyPart::onCreated() {
     RigidBody = getComponent<eng::RigidBody>();
     _hingeJoint = getComponent<eng::HingeJoint>();
-    Stickman = gameObject().getComponentInParent<Quillmoor::Stickman>();
+    // A torn-off part rebuilt from a saved room is no longer below its stickman.
+    if (!Stickman) Stickman = gameObject().getComponentInParent<Quillmoor::Stickman>();
     _layerDisclosure = getComponent<LayerDisclosure>();
 }
 

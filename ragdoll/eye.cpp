@@ -16,7 +16,12 @@ QM_COMPONENT_TYPE(Eye, 0, f("BlinkEye", &Eye::BlinkEye); f("DeadEye", &Eye::Dead
                   f("_headRenderer", &Eye::_headRenderer);
                   f("_animationCurve", &Eye::_animationCurve);
                   f("_blinkFrequence", &Eye::_blinkFrequence); f("_blinkSpeed", &Eye::_blinkSpeed);
-                  f("_blinkTime", &Eye::_blinkTime); f("_isBlinking", &Eye::_isBlinking));
+                  f("_blinkTime", &Eye::_blinkTime); f("_isBlinking", &Eye::_isBlinking);
+                  f("_maxYScale", &Eye::_maxYScale);
+                  f("_initialCurveValue", &Eye::_initialCurveValue);
+                  f("_initialCurveValue2", &Eye::_initialCurveValue2);
+                  f("_initialCurveValue3", &Eye::_initialCurveValue3);
+                  f("_pauseLeft", &Eye::_pauseLeft); f("_primed", &Eye::_primed));
 
 namespace {
 constexpr std::size_t kOpenKeys[] = {0, 1, 3};
@@ -33,7 +38,9 @@ float keyValue(const eng::AnimationCurve& curve, std::size_t index) {
 }  // namespace
 
 void Eye::onCreated() {
-    _stickman = gameObject().getComponentInParent<Quillmoor::Stickman>();
+    if (!_stickman) _stickman = gameObject().getComponentInParent<Quillmoor::Stickman>();
+    if (_primed) return;
+    _primed = true;
     if (eng::GameObject* eyes = BlinkEye.get()) _maxYScale = eyes->transform().localScale().y;
     _initialCurveValue = keyValue(_animationCurve, 0);
     _initialCurveValue2 = keyValue(_animationCurve, 1);
@@ -43,7 +50,7 @@ void Eye::onCreated() {
 
 void Eye::Blink() {
     _isBlinking = false;
-    pauseLeft_ = eng::Random::range(0.0f, _blinkFrequence);
+    _pauseLeft = eng::Random::range(0.0f, _blinkFrequence);
 }
 
 bool Eye::headDrawn() const {
@@ -66,9 +73,9 @@ void Eye::onUpdate() {
     const bool alive = !owner || !owner->IsDead, drawn = headDrawn();
     if (eng::GameObject* eyes = BlinkEye.get()) eyes->setActive(alive && drawn);
     if (eng::GameObject* dead = DeadEye.get()) dead->setActive(!alive && drawn);
-    if (!_isBlinking && pauseLeft_ > 0) {
-        pauseLeft_ -= eng::Time::deltaTime();
-        if (pauseLeft_ <= 0) _isBlinking = true;
+    if (!_isBlinking && _pauseLeft > 0) {
+        _pauseLeft -= eng::Time::deltaTime();
+        if (_pauseLeft <= 0) _isBlinking = true;
     }
     followBlood();
     float y = std::min(keyValue(_animationCurve, 0), _maxYScale);

@@ -28,6 +28,9 @@ class Eye : public eng::Component {
     float _maxYScale = 1;
     float _initialCurveValue = 1, _initialCurveValue2 = 1, _initialCurveValue3 = 1;
     eng::Ref<Quillmoor::Stickman> _stickman;
+    float _pauseLeft = 0;
+    // Its opening and first pause are taken: a rebuilt eye carries on blinking.
+    bool _primed = false;
 
     // Schedules the next blink: a pause of up to _blinkFrequence seconds.
     void Blink();
@@ -36,7 +39,6 @@ class Eye : public eng::Component {
     void onUpdate() override;
 
   private:
-    float pauseLeft_ = 0;
     void followBlood();
     bool headDrawn() const;
 };

@@ -9,6 +9,7 @@
 namespace Quillmoor {
 
 QM_COMPONENT_TYPE(RandomColor, 0, f("_difference", &RandomColor::_difference);
+                  f("_painted", &RandomColor::_painted);
                   f("_frontShirtSpriteRenderers", &RandomColor::_frontShirtSpriteRenderers);
                   f("_shirtSpriteRenderers", &RandomColor::_shirtSpriteRenderers);
                   f("_backShirtSpriteRenderers", &RandomColor::_backShirtSpriteRenderers);
@@ -63,6 +64,9 @@ eng::Color RandomColor::Darkened(eng::Color c, float by) {
 }
 
 void RandomColor::onCreated() {
+    // A stickman rebuilt from a saved room keeps the colours it was given.
+    if (_painted) return;
+    _painted = true;
     const eng::Color shirt = FromHsv(pick(0, 1), pick(0, 1), pick(0.5f, 1));
     paint(_frontShirtSpriteRenderers, shirt);
     paint(_shirtSpriteRenderers, Darkened(shirt, _difference));

@@ -18,6 +18,7 @@ class RandomColor : public eng::Component {
   public:
     using Renderers = std::vector<eng::Ref<eng::SpriteRenderer>>;
     float _difference = 0.1f;
+    bool _painted = false;
     Renderers _frontShirtSpriteRenderers;
     Renderers _shirtSpriteRenderers;
     Renderers _backShirtSpriteRenderers;

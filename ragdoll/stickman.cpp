@@ -46,8 +46,8 @@ QM_COMPONENT_TYPE(
     f("StickmansGrabbedBy", &Stickman::StickmansGrabbedBy);
     f("IsTurnedToLeft", &Stickman::IsTurnedToLeft);
     f("IsDrivingVehicle", &Stickman::IsDrivingVehicle); f("HasEmptyPose", &Stickman::HasEmptyPose);
-    f("_turnOnStart", &Stickman::_turnOnStart); f("OriginalScale", &Stickman::OriginalScale);
-    f("AllBodyParts", &Stickman::AllBodyParts);
+    f("_turnOnStart", &Stickman::_turnOnStart); f("_assembled", &Stickman::_assembled);
+    f("OriginalScale", &Stickman::OriginalScale); f("AllBodyParts", &Stickman::AllBodyParts);
     f("ConnectedBodyParts", &Stickman::ConnectedBodyParts);
     f("BackArmParts", &Stickman::BackArmParts); f("FrontArmParts", &Stickman::FrontArmParts);
     f("BackLegParts", &Stickman::BackLegParts); f("FrontLegParts", &Stickman::FrontLegParts);

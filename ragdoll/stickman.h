@@ -43,6 +43,7 @@ class Stickman : public eng::Component {
     bool IsDrivingVehicle = false;
     bool HasEmptyPose = true;
     bool _turnOnStart = false;
+    bool _assembled = false;  // sized, its blood shared and its parts listed
     float OriginalScale = 0;
 
     // Body part bookkeeping.

@@ -31,22 +31,27 @@ void recordRestPose(eng::Transform& t, std::vector<PoseProperty>& out) {
 
 void Stickman::onCreated() {
     if (eng::GameObject* eye = Eye.get()) eye->setActive(Settings::StickmansHaveEyes.on());
-    recordDefaultPose();
-    collectSolverHandles();
+    // A stickman rebuilt from a saved room keeps its pose, size, blood and parts.
+    if (!_assembled) {
+        recordDefaultPose();
+        collectSolverHandles();
+    }
     if (BodyPart* hips = _hipsJointBreaker.get(); hips && !HipsRigidbody)
         HipsRigidbody = hips->getComponent<eng::RigidBody>();
-    if (eng::RigidBody* hips = HipsRigidbody.get())
-        OriginalScale = sqrLength(hips->transform().lossyScale());
     if (auto* ignoring = getComponent<IgnoreCollisionBetweenChildren>())
         _ignoreCollisionBetweenChildren = ignoring;
+    collectAnimatorStates();
+    if (_assembled) return;
+    if (eng::RigidBody* hips = HipsRigidbody.get())
+        OriginalScale = sqrLength(hips->transform().lossyScale());
     StickmansGrabbedBy.clear();
     _initialAmountOfBlood = Settings::HumanInitialBloodAmount;
-    collectAnimatorStates();
     collectBodyParts();
     shareBloodBySpriteArea();
     pickRandomSize();
     OriginalRayDistance = _stabilizerRayDistance;
     pivotPelvisAtNavel();
+    _assembled = true;
 }
 
 void Stickman::recordDefaultPose() {

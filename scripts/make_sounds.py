@@ -476,6 +476,60 @@ SOUNDS = [
 ]
 
 
+# --- explosives and blades --------------------------------------------------
+
+
+def explosion_bang(rng):
+    # A blast: a sharp crack on top of a deep, falling thump and a long roll of
+    # low rumble that dies away.
+    seconds = 1.6
+    crack = envelope(biquad(noise(0.08, rng), "high", 1800), 0.012)
+    thump = decaying_sine(rng.uniform(55, 70), 0.22, seconds, glide_to=28)
+    rumble = envelope(biquad(noise(seconds, rng), "low", rng.uniform(300, 420)), 0.45, attack=0.01)
+    out = silence(seconds)
+    mix_into(out, crack, 0, 1.2)
+    out = [x + 1.3 * t + 2.2 * r for x, t, r in zip(out, thump, rumble)]
+    return fade_edges(normalise(soft_clip(out, 2.5), 0.95), fade_out=0.2)
+
+
+def lever_click(rng):
+    # A spring-loaded lever snapping free: two small metallic ticks.
+    seconds = 0.12
+    out = silence(seconds)
+    for at in (0, int(rng.uniform(0.025, 0.04) * EFFECT_RATE)):
+        tick = envelope(biquad(noise(0.02, rng), "band", rng.uniform(3500, 5200), q=2.0), 0.004)
+        mix_into(out, tick, at, rng.uniform(0.7, 1.0))
+    return fade_edges(normalise(out, 0.8))
+
+
+def plate_click(rng):
+    # A pressure plate going down: a dull clack of a sprung metal lid.
+    seconds = 0.2
+    clack = envelope(biquad(noise(seconds, rng), "band", 1200, q=1.5), 0.01)
+    ring = decaying_sine(rng.uniform(600, 720), 0.03, seconds)
+    out = [c + 0.5 * r for c, r in zip(clack, ring)]
+    return fade_edges(normalise(out, 0.8))
+
+
+def blade_cut(rng):
+    # A blade through flesh: a short wet swish.
+    seconds = 0.25
+    swish = biquad(noise(seconds, rng), "band", rng.uniform(2200, 3000), q=0.8)
+    out = [x * min(1.0, i / (0.01 * EFFECT_RATE)) * math.exp(-i / (0.07 * EFFECT_RATE))
+           for i, x in enumerate(swish)]
+    body = envelope(biquad(noise(seconds, rng), "low", 600), 0.04)
+    return fade_edges(normalise([a + 0.6 * b for a, b in zip(out, body)], 0.8), fade_out=0.04)
+
+
+BLAST_SOUNDS = [
+    ("Explosives/Explosion{}", explosion_bang, 3, EFFECT_RATE),
+    ("Explosives/LeverClick", lever_click, 1, EFFECT_RATE),
+    ("Explosives/PlateClick", plate_click, 1, EFFECT_RATE),
+    ("Blades/Cut{}", blade_cut, 2, EFFECT_RATE),
+]
+BLAST_SEED_BASE = 700
+
+
 def main():
     default_out = generated_files.ROOT / "assets" / "sounds"
     parser = generated_files.parser(__doc__.splitlines()[0])
@@ -484,7 +538,9 @@ def main():
     files = generated_files.Files()
     if args.out.resolve() == default_out:
         files.own(default_out, "**/*.wav")
-    for seed, (pattern, make, variants, rate) in enumerate(SOUNDS):
+    blocks = list(enumerate(SOUNDS))
+    blocks += [(BLAST_SEED_BASE + i, s) for i, s in enumerate(BLAST_SOUNDS)]
+    for seed, (pattern, make, variants, rate) in blocks:
         for v in range(1, variants + 1):
             rng = random.Random(1000 * seed + v)
             files.add_bytes(args.out / (pattern.format(v) + ".wav"), wav_bytes(make(rng), rate))

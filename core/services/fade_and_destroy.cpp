@@ -9,6 +9,8 @@ namespace Quillmoor {
 
 void FadeAndDestroy::onCreated() {
     _spriteRenderer = getComponent<eng::SpriteRenderer>();
+    if (_timersSet) return;
+    _timersSet = true;
     if (_spriteRenderer) _color = _spriteRenderer->color;
     _delayTimer = Settings::StainRemovingDelay;
     _durationTime = _durationTimer = Settings::StainRemovingDuration;

@@ -7,7 +7,8 @@
 namespace Quillmoor {
 
 void IgnoreCollisionBetweenChildren::onCreated() {
-    IgnoreAllChildrenBetweenEachOther();
+    // A tree rebuilt from a saved room has its pairs back with its colliders.
+    if (_colliders.empty()) IgnoreAllChildrenBetweenEachOther();
 }
 
 void IgnoreCollisionBetweenChildren::refreshColliders() {

@@ -31,7 +31,9 @@ void Janitor::onUpdate() {
 QM_COMPONENT_TYPE(Janitor, eng::ExecutionOrder::Default,
                   f("RemoveAutomatically", &Janitor::RemoveAutomatically)("_delayTimer",
                                                                           &Janitor::_delayTimer)(
-                      "_durationTime", &Janitor::_durationTime)("_durationTimer",
-                                                                &Janitor::_durationTimer));
+                      "_durationTime",
+                      &Janitor::_durationTime)("_durationTimer",
+                                               &Janitor::_durationTimer)("_timersSet",
+                                                                         &Janitor::_timersSet));
 
 }  // namespace Quillmoor

@@ -11,6 +11,8 @@ class Janitor : public eng::Component {
     float _delayTimer = 0;
     float _durationTime = 0;
     float _durationTimer = 0;
+    // The timers are running: a room rebuilt from a save carries on with them.
+    bool _timersSet = false;
 
     // Starts removal at once with a short effect.
     void ForceRemove();

@@ -7,6 +7,8 @@
 namespace Quillmoor {
 
 void ShrinkAndDestroy::onCreated() {
+    if (_timersSet) return;
+    _timersSet = true;
     _initialScale = transform().localScale();
     _delayTimer = Settings::GarbageRemovingDelay;
     _durationTime = _durationTimer = Settings::GarbageRemovingDuration;

@@ -9,8 +9,8 @@ namespace Quillmoor {
 
 // The user folders that hold saved work; made at start-up so that every
 // saver and gallery can count on them.
-inline constexpr std::array<std::string_view, 3> kStorageFolders{"Blueprints", "Posimations",
-                                                                 "Weapons"};
+inline constexpr std::array<std::string_view, 4> kStorageFolders{"Blueprints", "Posimations",
+                                                                 "Weapons", "Rooms"};
 
 // The application object: the first one made in the process prepares the
 // storage folders. A restart rebuilds every scene object, so the claim is kept

@@ -1,6 +1,8 @@
 #include "engine/physics/collider.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "engine/physics/box2d/convert.h"
 #include "engine/physics/box2d/geometry.h"
@@ -20,7 +22,9 @@ QM_COMPONENT_TYPE(Collider, ExecutionOrder::Default,
                   f.property("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger),
                   f.property("density", &Collider::density, &Collider::setDensity),
                   f.property("friction", &Collider::friction, &Collider::setFriction),
-                  f.property("bounciness", &Collider::bounciness, &Collider::setBounciness));
+                  f.property("bounciness", &Collider::bounciness, &Collider::setBounciness),
+                  f.property("ignoredColliders", &Collider::ignoredColliders,
+                             &Collider::setIgnoredColliders));
 
 namespace {
 int clampLayer(int layer) {
@@ -37,6 +41,32 @@ void Collider::onEnabled() {
     transform().addPhysicsUser();
     world_ = &PhysicsWorld::of(scene()).impl();
     world_->addCollider(*this);
+    for (const Ref<Collider>& r : std::exchange(pendingIgnoring_, {}))
+        if (Collider* other = r.get(); other && other != this)
+            world_->setPairIgnored(*this, *other, true);
+}
+
+std::vector<Ref<Collider>> Collider::ignoredColliders() const {
+    std::vector<std::pair<std::string, Ref<Collider>>> named;
+    for (const Ref<Collider>& r : ignoring_.empty() ? pendingIgnoring_ : ignoring_)
+        if (Collider* c = r.get())
+            named.emplace_back(c->gameObject().path() + ":" + c->type().name(), r);
+    // By place in the tree, so that a rebuilt room lists them as the saved one did.
+    std::stable_sort(named.begin(), named.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Ref<Collider>> out;
+    for (auto& [name, r] : named) out.push_back(r);
+    return out;
+}
+
+void Collider::setIgnoredColliders(std::vector<Ref<Collider>> others) {
+    if (!world_) {
+        pendingIgnoring_ = std::move(others);
+        return;
+    }
+    for (const Ref<Collider>& r : others)
+        if (Collider* other = r.get(); other && other != this)
+            world_->setPairIgnored(*this, *other, true);
 }
 
 void Collider::onDisabled() {

@@ -38,6 +38,10 @@ class Collider : public Component {
     void setFriction(float friction);
     float bounciness() const { return bounciness_; }
     void setBounciness(float bounciness);
+    // The colliders it is told not to touch, in a fixed order; set before it
+    // joins the world, the pairs are made as it joins.
+    std::vector<Ref<Collider>> ignoredColliders() const;
+    void setIgnoredColliders(std::vector<Ref<Collider>> others);
 
     RigidBody* attachedRigidBody() const;
     // World-space box around the shapes; a point at the object without shapes.
@@ -92,6 +96,7 @@ class Collider : public Component {
     std::uint32_t queryStamp_ = 0;
     int ignoreCount_ = 0;
     std::vector<Ref<Collider>> ignoring_;
+    std::vector<Ref<Collider>> pendingIgnoring_;
     // The transform this shape was built from, to notice moves and rescales.
     std::uint64_t builtVersion_ = 0;
     float builtPose_[6] = {};

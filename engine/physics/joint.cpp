@@ -11,12 +11,13 @@
 
 namespace eng {
 
-QM_COMPONENT_TYPE(Joint, ExecutionOrder::Default,
-                  f.property("connectedBody", &Joint::connectedBody, &Joint::setConnectedBody),
-                  f.property("enableCollision", &Joint::enableCollision,
-                             &Joint::setEnableCollision),
-                  f.property("breakForce", &Joint::breakForce, &Joint::setBreakForce),
-                  f.property("breakTorque", &Joint::breakTorque, &Joint::setBreakTorque));
+QM_COMPONENT_TYPE(
+    Joint, ExecutionOrder::Default,
+    f.property("connectedBody", &Joint::connectedBody, &Joint::setConnectedBody),
+    f.property("enableCollision", &Joint::enableCollision, &Joint::setEnableCollision),
+    f.property("breakForce", &Joint::breakForce, &Joint::setBreakForce),
+    f.property("breakTorque", &Joint::breakTorque, &Joint::setBreakTorque),
+    f.property("configured", &Joint::configured, &Joint::setConfigured).restoredLast());
 
 QM_COMPONENT_TYPE(AnchoredJoint, ExecutionOrder::Default, f.base<Joint>(),
                   f.property("anchor", &AnchoredJoint::anchor, &AnchoredJoint::setAnchor),
@@ -51,6 +52,12 @@ void Joint::setConnectedBody(Ref<RigidBody> body) {
     connectedBody_ = body;
     hasConnectedBody_ = static_cast<bool>(body);
     reconfigure();
+}
+
+void Joint::setConfigured(bool configured) {
+    if (configured == !needsConfigure_) return;
+    needsConfigure_ = !configured;
+    rebuild();
 }
 
 void Joint::setEnableCollision(bool enable) {

@@ -39,6 +39,10 @@ class Joint : public Component {
     RigidBody* attachedRigidBody() const;
     bool inWorld() const { return joint_ != nullptr; }
     bool broken() const { return broken_; }
+    // The values taken from the poses have been taken; a rebuilt joint that
+    // was configured keeps the ones it was given instead of taking them again.
+    bool configured() const { return !needsConfigure_; }
+    void setConfigured(bool configured);
 
     void onEnabled() override;
     void onDisabled() override;

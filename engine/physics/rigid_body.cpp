@@ -33,7 +33,8 @@ QM_COMPONENT_TYPE(
     f.property("collisionDetection", &RigidBody::collisionDetection,
                &RigidBody::setCollisionDetection),
     f.property("velocity", &RigidBody::velocity, &RigidBody::setVelocity),
-    f.property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity));
+    f.property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity),
+    f.property("awake", &RigidBody::isAwake, &RigidBody::setAwake));
 
 namespace {
 b2BodyType toB2(BodyType t) {
@@ -81,6 +82,7 @@ void RigidBody::createBody() {
     def.bullet = collisionDetection_ == CollisionDetection::Continuous;
     def.enabled = simulated_;
     def.gravityScale = gravityScale_;
+    def.awake = initialAwake_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_->world.CreateBody(&def);
     writtenPosition_ = previousPosition_ = currentPosition_ = p;
@@ -90,6 +92,7 @@ void RigidBody::createBody() {
     writtenVersion_ = p == t.position().xy() && std::isfinite(t.rotation()) ? t.worldVersion() : 0;
     scale_ = t.lossyScale();
     world_->addBody(*this);
+    freshBody_ = true;
     world_->markMassDirty(*this);
     transform().addPhysicsUser();
 }
@@ -162,6 +165,9 @@ void RigidBody::applyMass() {
         md.I = centralInertia + mass * centerSq;
         body_->SetMassData(&md);
     }
+    // Box2D moves the velocity with the centre of mass as colliders join; a
+    // body not yet stepped keeps the velocity of the centre it was made with.
+    if (freshBody_) body_->SetLinearVelocity(detail::toB2(initialVelocity_));
     // Softness computed from the masses must follow them.
     for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)
         if (auto* j = reinterpret_cast<Joint*>(e->joint->GetUserData().pointer)) j->massChanged();
@@ -216,6 +222,7 @@ Vec2 RigidBody::velocity() const {
 void RigidBody::setVelocity(Vec2 velocity) {
     auto v = PhysicsLimits::amount(velocity);
     if (!v) return;
+    freshBody_ = false;
     if (body_)
         body_->SetLinearVelocity(detail::toB2(*v));
     else
@@ -389,7 +396,11 @@ float RigidBody::inertia() const {
 }
 
 bool RigidBody::isAwake() const {
-    return body_ && body_->IsAwake();
+    return body_ ? body_->IsAwake() : initialAwake_ && bodyType_ != BodyType::Static;
+}
+void RigidBody::setAwake(bool awake) {
+    initialAwake_ = awake;
+    if (body_) body_->SetAwake(awake);
 }
 void RigidBody::wakeUp() {
     if (body_) body_->SetAwake(true);
@@ -503,6 +514,7 @@ void RigidBody::syncFromTransform() {
 }
 
 void RigidBody::writeToTransform() {
+    freshBody_ = false;
     if (!simulated_ || bodyType_ == BodyType::Static) return;
     currentPosition_ = fromB2(body_->GetPosition());
     currentAngle_ = body_->GetAngle();

@@ -80,6 +80,8 @@ class RigidBody final : public Component {
     bool isAwake() const;
     void wakeUp();
     void sleep();
+    // Asleep or awake; one not yet in the world starts as set.
+    void setAwake(bool awake);
     bool isTouching(Ref<Collider> collider) const;
     bool isTouching(Collider& collider) const;
     bool isTouchingLayers(unsigned layerMask = 0xFFFFFFFFu) const;
@@ -119,6 +121,8 @@ class RigidBody final : public Component {
     CollisionDetection collisionDetection_ = CollisionDetection::Discrete;
     Vec2 initialVelocity_;
     float initialAngularVelocity_ = 0;
+    bool initialAwake_ = true;
+    bool freshBody_ = false;  // its mass not yet applied
 
     b2Body* body_ = nullptr;
     detail::WorldImpl* world_ = nullptr;

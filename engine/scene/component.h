@@ -40,6 +40,9 @@ class Component : public Object {
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Its first frame has run.
+    bool started() const { return started_; }
+    bool destroyRequested() const { return destroyRequested_; }
 
     // Runs the routine at once up to its first wait; the scene resumes it later.
     RoutineId startRoutine(Routine routine);

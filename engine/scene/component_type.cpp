@@ -75,6 +75,7 @@ void fieldTypeError(const char* expected, const json& got) {
 
 json refToJson(const Object* target, const GameObject* object, const FieldWriteContext& ctx) {
     if (!target || !object) return nullptr;
+    if (ctx.identify) return ctx.identify(*target);
     if (ctx.copy) return json{{"$slot", target->slot()}, {"$generation", target->generation()}};
     return object->path();
 }
@@ -82,6 +83,10 @@ json refToJson(const Object* target, const GameObject* object, const FieldWriteC
 GameObject* refObjectFromJson(const json& j, const FieldReadContext& ctx, Object** direct) {
     *direct = nullptr;
     if (j.is_null()) return nullptr;
+    if (j.is_object() && j.contains("$id") && ctx.identity) {
+        *direct = ctx.identity(j);
+        return nullptr;
+    }
     if (j.is_object() && j.contains("$slot")) {
         *direct =
             Object::lookup(j["$slot"].get<std::uint32_t>(), j["$generation"].get<std::uint32_t>());

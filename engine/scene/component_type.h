@@ -10,21 +10,30 @@ namespace eng {
 
 class Component;
 class GameObject;
+class Object;
 
 // How a field reads references while loading: paths are resolved by the
 // template loader; a copy between live components passes handles directly.
+// A snapshot names objects by identities of its own, which `identity` turns
+// back into the objects rebuilt from it.
 struct FieldReadContext {
     GameObject* owner = nullptr;
     std::function<GameObject*(const std::string& path)> resolve;
+    std::function<Object*(const nlohmann::json& identity)> identity;
 };
 struct FieldWriteContext {
     bool copy = false;  // references as live handles instead of paths
+    // References as the snapshot's identities, when set.
+    std::function<nlohmann::json(const Object& target)> identify;
 };
 
 struct FieldInfo {
     std::string name;
     std::function<nlohmann::json(const Component&, const FieldWriteContext&)> save;
     std::function<void(Component&, const nlohmann::json&, const FieldReadContext&)> load;
+    // Restored after the other fields, whose setters would undo it.
+    bool restoredLast = false;
+    bool readOnly = false;  // shown in dumps, never set
 };
 
 // Thrown by a field that cannot take a value; the caller adds file and field.

@@ -3,6 +3,7 @@
 // define component types, never by headers.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -54,6 +55,17 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static json save(T v, const FieldWriteContext&) { return v; }
     static void load(T& v, const json& j, const FieldReadContext&) {
+        if constexpr (std::is_floating_point_v<T>) {
+            // As the state dump and room files write what JSON cannot hold.
+            if (j.is_string()) {
+                const std::string& s = j.get_ref<const std::string&>();
+                if (s == "Infinity" || s == "-Infinity" || s == "NaN") {
+                    v = s == "NaN" ? std::numeric_limits<T>::quiet_NaN()
+                                   : (s[0] == '-' ? -1 : 1) * std::numeric_limits<T>::infinity();
+                    return;
+                }
+            }
+        }
         if (!j.is_number()) detail::fieldTypeError("a number", j);
         if constexpr (std::is_integral_v<T>) {
             if (!j.is_number_integer()) detail::fieldTypeError("a whole number", j);
@@ -237,6 +249,12 @@ class FieldList {
                           FieldCodec<V>::load(v, j, ctx);
                           (static_cast<C&>(c).*setter)(v);
                       }});
+        out_.back().readOnly = setter == nullptr;
+        return *this;
+    }
+    // Marks the field declared last as restored after the others.
+    FieldList& restoredLast() {
+        out_.back().restoredLast = true;
         return *this;
     }
     // Takes over the fields of a base component class first.

@@ -57,6 +57,9 @@ class Scene {
     void parentChanged(GameObject& object);
     void componentAttached(Component& c);
 
+    // A rebuilt component whose first frame ran before it was saved: it
+    // carries on without running it again. Only before the tree is activated.
+    void markStarted(Component& c) { c.started_ = true; }
     // Runs the created and enabled calls of a freshly built tree, if active.
     void activateTree(GameObject& root);
     // Dispatch helper: calls fn on each live component, catching failures.

@@ -9,6 +9,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/util/random.h"
+#include "items/explosives/grenade.h"
 #include "ragdoll/hands/hand.h"
 
 namespace Quillmoor {
@@ -58,6 +59,10 @@ void Handheld::SetHand(Quillmoor::Hand& hand) {
     if (!_sortingGroup) return;
     if (auto* first = hand.gameObject().getComponentInChildren<eng::SpriteRenderer>(true))
         _sortingGroup->setSortingOrder(first->sortingOrder() - 10);
+}
+
+void Handheld::Thrown() {
+    if (auto* grenade = gameObject().getComponentInChildren<Grenade>(true)) grenade->Use();
 }
 
 eng::RigidBody* Handheld::HeldBody() const {

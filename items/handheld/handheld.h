@@ -45,6 +45,8 @@ class Handheld : public HeldItem {
     // Nothing for a plain item.
     void Use() override {}
     bool IsAutomatic() const override { return false; }
+    // A thrown grenade has its pin pulled.
+    void Thrown() override;
 
     bool IsHeld() const override { return bool(Hand); }
     eng::RigidBody* HeldBody() const override;

@@ -56,8 +56,8 @@ void Arm::onCreated() {
     _childrenBodyParts.clear();
     for (auto* part : gameObject().getComponentsInChildren<Quillmoor::BodyPart>(true))
         _childrenBodyParts.emplace_back(part);
-    _stickman = gameObject().getComponentInParent<Stickman>();
-    BodyPart = gameObject().getComponentInParent<Quillmoor::BodyPart>();
+    if (!_stickman) _stickman = gameObject().getComponentInParent<Stickman>();
+    if (!BodyPart) BodyPart = gameObject().getComponentInParent<Quillmoor::BodyPart>();
 }
 
 void Arm::SwitchCopycatsState(bool value) {
@@ -140,6 +140,7 @@ void Arm::throwItem() {
     if (eng::distance(joint.target(), release) >= kReachedDistance) return;
 
     eng::Ref<HeldItem> item = hand.Handheld;
+    if (item) item->Thrown();
     if (Quillmoor::Hand* other = hand.OtherHand(); other && other->Handheld == item.get()) {
         other->Drop();
         if (OtherArm) OtherArm->HasStartedThrowing = false;

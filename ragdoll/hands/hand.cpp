@@ -41,8 +41,9 @@ eng::RigidBody* itemBody(HeldItem& item) {
 
 void Hand::onCreated() {
     BodyPart = getComponent<Quillmoor::BodyPart>();
-    Stickman = gameObject().getComponentInParent<Quillmoor::Stickman>();
-    Arm = gameObject().getComponentInParent<Quillmoor::Arm>();
+    // A torn-off hand rebuilt from a saved room is no longer below its stickman.
+    if (!Stickman) Stickman = gameObject().getComponentInParent<Quillmoor::Stickman>();
+    if (!Arm) Arm = gameObject().getComponentInParent<Quillmoor::Arm>();
 }
 
 void Hand::onEnabled() {

@@ -32,6 +32,8 @@ class HeldItem : public eng::Component {
     virtual void RestoreSortingOrders() = 0;
     // Performs the item's action once.
     virtual void Use() = 0;
+    // Told as a throw lets go of it, before the hand drops it (a grenade pulls its pin).
+    virtual void Thrown() {}
     // Aimed and used again for as long as the pointer is held, not once per press.
     virtual bool IsAutomatic() const = 0;
     // How far a shot may stray either side, in degrees.

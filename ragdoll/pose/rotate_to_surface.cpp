@@ -59,8 +59,7 @@ eng::RaycastHit RaycastDownPastCharacter(eng::Vec2 origin, float distance, unsig
 void RotateToSurface::onCreated() {
     _rigidbody2D = getComponent<eng::RigidBody>();
     BodyPart = getComponent<Quillmoor::BodyPart>();
-    _surfacesColliders.clear();
-    _creature = gameObject().getComponentInParent<Stickman>();
+    if (!_creature) _creature = gameObject().getComponentInParent<Stickman>();
 }
 
 void RotateToSurface::onContactBegin(const eng::Collision& collision) {

@@ -34,7 +34,7 @@ struct CommandLineFailureTest : ::testing::Test {
     test::TempDir dir;
 
     void SetUp() override {
-        for (const char* folder : {"Blueprints", "Posimations", "Weapons"})
+        for (const char* folder : {"Blueprints", "Posimations", "Weapons", "Rooms"})
             fs::create_directories(dir.file("data") / folder);
         dir.write("data/preferences.json", R"({"Gravity": {"type": "float", "value": -7}})");
         dir.write("out.json", "the dump of an earlier run\n");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "construction/planks/plank.h"
+#include "core/history/user_action.h"
 #include "core/input/busy_flags.h"
 #include "core/input/input.h"
 #include "core/services/spawning.h"
@@ -126,6 +127,7 @@ void PlankPanel::finish(eng::Vec2 pointer) {
     }
     plank->Build(_creationPoint, pointer);
     _messageShown = true;
+    UserAction::Finished();
 }
 
 }  // namespace Quillmoor

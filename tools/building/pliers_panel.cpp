@@ -3,6 +3,7 @@
 #include <array>
 
 #include "construction/connectors/auto_joint.h"
+#include "core/history/user_action.h"
 #include "core/input/input.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/scene/fields.h"
@@ -48,6 +49,7 @@ int PliersPanel::PullOut(eng::Vec2 point) {
         _messageShown = true;
         if (eng::GameObject* hint = Message.get()) hint->setActive(false);
     }
+    if (removed > 0) UserAction::Finished();
     return removed;
 }
 

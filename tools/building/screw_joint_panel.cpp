@@ -1,5 +1,6 @@
 #include "tools/building/screw_joint_panel.h"
 
+#include "core/history/user_action.h"
 #include "core/input/input.h"
 #include "core/services/spawning.h"
 #include "engine/physics/collider.h"
@@ -48,6 +49,7 @@ void ScrewJointPanel::onUpdate() {
         return;
     }
     _messageShown = true;
+    UserAction::Finished();
     if (eng::GameObject* hint = Message.get()) hint->setActive(false);
 }
 

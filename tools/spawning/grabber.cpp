@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/camera/camera.h"
+#include "core/history/user_action.h"
 #include "core/input/busy_flags.h"
 #include "core/input/input.h"
 #include "core/settings/settings.h"
@@ -121,6 +122,7 @@ void Grabber::release(int fingerId, eng::Ref<eng::TargetJoint>& targetJoint) {
     scene().destroy(joint);
     targetJoint.reset();
     GrabbedObject.reset();
+    UserAction::Finished();
 }
 
 void Grabber::startGrab(int fingerId, eng::Ref<eng::TargetJoint>& targetJoint, eng::Vec2 position) {

@@ -1,5 +1,6 @@
 #include "tools/spawning/spawn_panel.h"
 
+#include "core/history/user_action.h"
 #include "core/input/input.h"
 #include "core/services/spawning.h"
 #include "engine/scene/fields.h"
@@ -96,6 +97,7 @@ void SpawnPanel::place() {
         try {
             SpawnWithStamp(path, Input::WorldPosition().xy());
             placed = true;
+            UserAction::Finished();
         } catch (const std::exception& e) {
             eng::logWarning("cannot place \"" + path + "\": " + e.what());
         }

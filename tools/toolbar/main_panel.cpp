@@ -1,6 +1,7 @@
 #include "tools/toolbar/main_panel.h"
 
 #include "core/camera/camera_gate.h"
+#include "core/history/user_action.h"
 #include "core/settings/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
@@ -178,6 +179,7 @@ void MainPanel::Clean() {
 
 void MainPanel::CleanBlood() {
     for (eng::GameObject* stain : scene().findWithTag("Splat")) scene().destroy(stain);
+    UserAction::Finished();
 }
 
 void MainPanel::CleanGarbage() {
@@ -186,6 +188,7 @@ void MainPanel::CleanGarbage() {
     std::vector<eng::GameObject*> found;
     for (eng::GameObject* root : scene().roots()) collectOnLayer(*root, garbage, found);
     for (eng::GameObject* o : found) scene().destroy(o);
+    UserAction::Finished();
 }
 
 void MainPanel::RemoveDisabledViolenceWarning() {

@@ -1,0 +1,85 @@
+#include "creations/rooms/room_file.h"
+
+#include <cmath>
+
+#include "creations/rooms/room_state.h"
+#include "engine/snapshot/snapshot.h"
+#include "engine/util/atomic_file.h"
+#include "engine/util/file_bytes.h"
+#include "engine/util/log.h"
+
+namespace Quillmoor {
+
+using json = nlohmann::json;
+
+namespace {
+
+constexpr const char* kFormat = "Quillmoor room";
+
+// JSON holds no infinities (an unbreakable joint's limit): they go as the
+// texts the float fields read back.
+json finite(const json& in) {
+    if (in.is_number_float()) {
+        double d = in.get<double>();
+        if (std::isnan(d)) return "NaN";
+        if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+        return in;
+    }
+    if (in.is_array() || in.is_object()) {
+        json out = in;
+        for (auto& [key, value] : out.items()) value = finite(value);
+        return out;
+    }
+    return in;
+}
+
+}  // namespace
+
+std::string RoomFileText(const json& room) {
+    json file = {{"format", kFormat}, {"version", kRoomFileVersion}, {"room", finite(room)}};
+    return file.dump() + "\n";
+}
+
+json ParseRoomFile(const std::string& text, const std::string& fileName) {
+    json file;
+    try {
+        file = json::parse(text);
+    } catch (const json::parse_error&) {
+        throw RoomFileError(fileName + ": not a room file (damaged or not JSON)");
+    }
+    if (!file.is_object() || file.value("format", json()) != kFormat)
+        throw RoomFileError(fileName + ": not a room file");
+    const json& version = file.value("version", json());
+    if (!version.is_number_integer() || version.get<long long>() < 1)
+        throw RoomFileError(fileName + ": the room file has no version");
+    if (version.get<long long>() > kRoomFileVersion)
+        throw RoomFileError(fileName + ": the room was saved by a newer version of the game");
+    if (!file.contains("room") || !file["room"].is_object())
+        throw RoomFileError(fileName + ": the room file holds no room");
+    return file["room"];
+}
+
+void SaveRoomFile(eng::Scene& scene, const std::filesystem::path& file) {
+    eng::writeFileAtomically(file, RoomFileText(CaptureRoom(scene)));
+}
+
+void LoadRoomFile(eng::Scene& scene, const std::filesystem::path& file) {
+    std::string text;
+    try {
+        text = eng::readFileBytes(file);
+    } catch (const std::exception& e) {
+        throw RoomFileError(e.what());
+    }
+    json room = ParseRoomFile(text, file.string());
+    std::vector<std::string> skipped;
+    try {
+        skipped = RestoreRoom(scene, room);
+    } catch (const eng::SnapshotError& e) {
+        throw RoomFileError(file.string() + ": damaged room: " + e.what());
+    }
+    if (!skipped.empty())
+        eng::logWarning(file.string() + ": skipped " + std::to_string(skipped.size()) +
+                        " things this version does not know, such as " + skipped.front());
+}
+
+}  // namespace Quillmoor
