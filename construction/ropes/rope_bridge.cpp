@@ -1,5 +1,7 @@
 #include "construction/ropes/rope_bridge.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -63,10 +65,10 @@ struct Lanes {
     }
     void pinEnds() {
         const std::size_t last = (points - 1) * kWidth;
-        for (std::size_t l = 0; l < kWidth; ++l) {
-            x[l] = startX[l], y[l] = startY[l];
-            x[last + l] = endX[l], y[last + l] = endY[l];
-        }
+        std::memcpy(&x[0], startX, used * sizeof(float));
+        std::memcpy(&y[0], startY, used * sizeof(float));
+        std::memcpy(&x[last], endX, used * sizeof(float));
+        std::memcpy(&y[last], endY, used * sizeof(float));
     }
     // Brings points i and i + 1 of every lane to the rest length, as
     // RopeBridge::relax does for one.
