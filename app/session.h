@@ -6,8 +6,8 @@ namespace qm {
 
 struct SessionOptions {
     bool headless = false;
-    std::optional<std::filesystem::path> dataDir;
-    std::optional<std::filesystem::path> room;  // opened in place of the scene's own room
+    std::optional<std::filesystem::path> dataDir = {};
+    std::optional<std::filesystem::path> room = {};  // opened in place of the scene's own room
 };
 
 // Prepares the engine for a run: data folder, preferences, layers.

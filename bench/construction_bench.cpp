@@ -2,7 +2,8 @@
 // the floor, stepped through the engine (scene frame, components, contact
 // events, weld break checks) and, in the same run, as a bare Box2D world with
 // the same bodies, welds and exemptions; and a glass pane shattered into
-// seven pieces.
+// seven pieces; and the whole contraption, the lattice beside 50 ropes and 20
+// springs between hanging crates, against bare Box2D in the same way.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/rope_spring_rig.h"
 #include "construction/planks/plank.h"
 #include "core/settings/settings.h"
 #include "engine/physics/box_collider.h"
@@ -183,6 +185,42 @@ void BM_PlankLatticeEngineVersusBox2D(benchmark::State& state) {
     state.counters["engine_over_box2d"] = engineSeconds / rawSeconds;
 }
 BENCHMARK(BM_PlankLatticeEngineVersusBox2D)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The rope rig's blocks stand clear of the lattice's right side.
+constexpr Vec2 kRigOrigin{20, 0};
+
+// The lattice and the rope rig in one world, each half built as its own
+// benchmark builds it, so the bare world has the same bodies and joints.
+void BM_WholeContraptionEngineVersusBox2D(benchmark::State& state) {
+    double engineSeconds = 0, rawSeconds = 0;
+    long steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = engineLattice();
+        RawLattice raw = rawLattice(*scene);
+        rope_rig::buildEngine(*scene, kRigOrigin);
+        rope_rig::buildRaw(*raw.world, kRigOrigin);
+        state.ResumeTiming();
+        // Alternate in blocks so both see the same machine conditions.
+        for (int done = 0; done < kStepsPerRun; done += 10) {
+            engineSeconds += secondsOf([&] {
+                for (int i = 0; i < 10; ++i) scene->frame(kStep);
+            });
+            rawSeconds += secondsOf([&] {
+                for (int i = 0; i < 10; ++i) raw.step();
+            });
+        }
+        steps += kStepsPerRun;
+        state.PauseTiming();
+        raw.world.reset();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["engine_us_per_step"] = engineSeconds / steps * 1e6;
+    state.counters["box2d_us_per_step"] = rawSeconds / steps * 1e6;
+    state.counters["engine_over_box2d"] = engineSeconds / rawSeconds;
+}
+BENCHMARK(BM_WholeContraptionEngineVersusBox2D)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // A pane struck into seven pieces, with the physics step that brings the
 // pieces into the world.

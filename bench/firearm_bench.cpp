@@ -37,6 +37,8 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept {
     std::free(p);
 }
+// Our own new takes from malloc, so handing back to free is the matching call.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }

@@ -146,7 +146,11 @@ void RopeAttacher::followAnchors() {
         bridge->lengthSet = true;
         bridge->singleSegmentLength = span / 10;
     }
-    if (auto* spring = dynamic_cast<eng::SpringJoint*>(Joint.get())) {
+    // SpringJoint is final, so its type names it exactly, without the
+    // general cast every rope would pay each frame.
+    eng::AnchoredJoint* joint = Joint.get();
+    if (&joint->type() == &eng::SpringJoint::staticType()) {
+        auto* spring = static_cast<eng::SpringJoint*>(joint);
         if (spring->frequency() != kRubberFrequency) spring->setFrequency(kRubberFrequency);
         // Pulls once stretched past its made length, never pushes.
         spring->setDistance(std::min(RubberRopeInitialDistance, span));

@@ -1,5 +1,7 @@
 #include "construction/ropes/rope_bridge.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -34,7 +36,7 @@ std::vector<RopeBridge*>& live() {
 struct Lanes {
     static constexpr std::size_t kWidth = 64;
     std::size_t points = 0;
-    // The lanes in use, rounded up to whole vectors.
+    // The lanes in use, rounded up to whole vectors of the widest kind.
     std::size_t used = kWidth;
     std::vector<float> x, y;
     alignas(16) float rest[kWidth], startX[kWidth], startY[kWidth], endX[kWidth], endY[kWidth];
@@ -42,7 +44,7 @@ struct Lanes {
     // Empty lanes have every point on one spot and never move.
     void reset(std::size_t n, std::size_t chains) {
         points = n;
-        used = std::min(kWidth, (chains + 3) / 4 * 4);
+        used = std::min(kWidth, (chains + 7) / 8 * 8);
         x.assign(n * kWidth, 0);
         y.assign(n * kWidth, 0);
         for (std::size_t l = 0; l < kWidth; ++l)
@@ -63,10 +65,10 @@ struct Lanes {
     }
     void pinEnds() {
         const std::size_t last = (points - 1) * kWidth;
-        for (std::size_t l = 0; l < kWidth; ++l) {
-            x[l] = startX[l], y[l] = startY[l];
-            x[last + l] = endX[l], y[last + l] = endY[l];
-        }
+        std::memcpy(&x[0], startX, used * sizeof(float));
+        std::memcpy(&y[0], startY, used * sizeof(float));
+        std::memcpy(&x[last], endX, used * sizeof(float));
+        std::memcpy(&y[last], endY, used * sizeof(float));
     }
     // Brings points i and i + 1 of every lane to the rest length, as
     // RopeBridge::relax does for one.
@@ -106,6 +108,45 @@ struct Lanes {
             bx[l] += change.x, by[l] += change.y;
         }
 #endif
+    }
+#if defined(__x86_64__)
+    // The same link eight lanes at a time where the processor allows: the
+    // operations are the same exactly rounded ones, so the points land on
+    // the same bits, in half the instructions.
+    __attribute__((target("avx"))) void relaxWide(std::size_t i) {
+        float* ax = &x[i * kWidth];
+        float* ay = &y[i * kWidth];
+        float* bx = ax + kWidth;
+        float* by = ay + kWidth;
+        const __m256 least = _mm256_set1_ps(0.00001f), half = _mm256_set1_ps(0.5f);
+        for (std::size_t l = 0; l < used; l += 8) {
+            __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(ax + l), _mm256_loadu_ps(bx + l));
+            __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(ay + l), _mm256_loadu_ps(by + l));
+            __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)));
+            __m256 f = _mm256_div_ps(_mm256_sub_ps(d, _mm256_loadu_ps(rest + l)), d);
+            f = _mm256_and_ps(f, _mm256_cmp_ps(d, least, _CMP_GT_OQ));
+            __m256 cx = _mm256_mul_ps(dx, f), cy = _mm256_mul_ps(dy, f);
+            if (i != 0) {
+                cx = _mm256_mul_ps(cx, half);
+                cy = _mm256_mul_ps(cy, half);
+                _mm256_storeu_ps(ax + l, _mm256_sub_ps(_mm256_loadu_ps(ax + l), cx));
+                _mm256_storeu_ps(ay + l, _mm256_sub_ps(_mm256_loadu_ps(ay + l), cy));
+            }
+            _mm256_storeu_ps(bx + l, _mm256_add_ps(_mm256_loadu_ps(bx + l), cx));
+            _mm256_storeu_ps(by + l, _mm256_add_ps(_mm256_loadu_ps(by + l), cy));
+        }
+    }
+#endif
+    // Every link of every lane, one pass.
+    void relaxAll() {
+#if defined(__x86_64__)
+        static const bool wide = __builtin_cpu_supports("avx");
+        if (wide) {
+            for (std::size_t i = 0; i + 1 < points; ++i) relaxWide(i);
+            return;
+        }
+#endif
+        for (std::size_t i = 0; i + 1 < points; ++i) relax(i);
     }
 };
 
@@ -157,7 +198,8 @@ void RopeBridge::Simulate(eng::Vec2 gravity, float dt) {
 void RopeBridge::SimulateAll(const std::vector<RopeBridge*>& bridges, eng::Vec2 gravity, float dt) {
     // Scratch space only, kept between steps to spare its allocations.
     static Lanes lanes;
-    std::vector<RopeBridge*> group;
+    static std::vector<RopeBridge*> group;
+    group.clear();
     auto stepGroup = [&] {
         if (group.empty()) return;
         lanes.reset(group.front()->ropeSegments.size(), group.size());
@@ -167,7 +209,7 @@ void RopeBridge::SimulateAll(const std::vector<RopeBridge*>& bridges, eng::Vec2 
         }
         for (int pass = 0; pass < group.front()->constraints; ++pass) {
             lanes.pinEnds();
-            for (std::size_t i = 0; i + 1 < lanes.points; ++i) lanes.relax(i);
+            lanes.relaxAll();
         }
         for (std::size_t l = 0; l < group.size(); ++l) lanes.store(l, *group[l]);
         group.clear();

@@ -18,13 +18,13 @@ class Object;
 // back into the objects rebuilt from it.
 struct FieldReadContext {
     GameObject* owner = nullptr;
-    std::function<GameObject*(const std::string& path)> resolve;
-    std::function<Object*(const nlohmann::json& identity)> identity;
+    std::function<GameObject*(const std::string& path)> resolve = {};
+    std::function<Object*(const nlohmann::json& identity)> identity = {};
 };
 struct FieldWriteContext {
     bool copy = false;  // references as live handles instead of paths
     // References as the snapshot's identities, when set.
-    std::function<nlohmann::json(const Object& target)> identify;
+    std::function<nlohmann::json(const Object& target)> identify = {};
 };
 
 struct FieldInfo {

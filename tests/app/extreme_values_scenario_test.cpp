@@ -133,7 +133,9 @@ TEST_F(ExtremeValuesScenarioTest, TheGameKeepsRunningAndKeepsTheOtherPreferences
         std::vector<std::string> broken;
         collectNonFinite(out["objects"], "", broken);
         EXPECT_TRUE(broken.empty()) << broken.front() << " and " << broken.size() - 1 << " more";
-        if (c.warningAbout) EXPECT_EQ(linesMentioning(r.output, c.warningAbout), 1) << r.output;
+        if (c.warningAbout) {
+            EXPECT_EQ(linesMentioning(r.output, c.warningAbout), 1) << r.output;
+        }
         EXPECT_EQ(linesMentioning(r.output, "warning"), c.warningAbout ? 1 : 0) << r.output;
         EXPECT_EQ(dataListing(), std::vector<std::string>{"preferences.json"}) << "nothing else";
     }

@@ -154,7 +154,9 @@ TEST_P(RopeToughnessTest, TheRopeBreaksOnlyUnderMoreThanItsToughness) {
     eng::Ref<eng::GameObject> ropeObject = &rope.gameObject();
     seconds(2);
     EXPECT_EQ(!ropeObject, c.breaks);
-    if (c.breaks) EXPECT_EQ(top.gameObject().getComponent<eng::DistanceJoint>(), nullptr);
+    if (c.breaks) {
+        EXPECT_EQ(top.gameObject().getComponent<eng::DistanceJoint>(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Weights, RopeToughnessTest,

@@ -96,9 +96,10 @@ TEST_F(GlassTest, PiecesOfOneBreakNeverCollideAndOnlyTheLargeOnesAreGlassAgain) 
         EXPECT_NE(a->getComponent<Glass>() != nullptr,
                   a->getComponent<Quillmoor::ShrinkAndDestroy>() != nullptr);
         for (eng::GameObject* b2 : made)
-            if (a != b2)
+            if (a != b2) {
                 EXPECT_TRUE(eng::Physics::getIgnoreCollision(*a->getComponent<eng::Collider>(),
                                                              *b2->getComponent<eng::Collider>()));
+            }
     }
     EXPECT_GT(glass, 0) << "a 4.6 long pane leaves long pieces";
     frames(60);

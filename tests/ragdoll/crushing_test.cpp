@@ -45,7 +45,9 @@ TEST_F(Crushing, AHeavyCrateDroppedOnALyingStickmansLegBurstsIt) {
             if (!p->gameObject().activeSelf()) aLegPart = p->IsTornOff;
     EXPECT_TRUE(aLegPart) << "a part of a leg burst and left the body";
     EXPECT_FALSE(s.IsDead) << "a leg is not vital";
-    if (picture) EXPECT_GT(bloodPixels(*picture), 20) << "gore where the leg was";
+    if (picture) {
+        EXPECT_GT(bloodPixels(*picture), 20) << "gore where the leg was";
+    }
 }
 
 TEST_F(Crushing, NothingIsCrushedWithViolenceOffAndAHardLandingCrushesNothing) {

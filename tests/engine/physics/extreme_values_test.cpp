@@ -198,7 +198,7 @@ TEST_F(PhysicsTest, ATargetJointsTargetIsHeldInsideTheSimulatedArea) {
         {{1, 3}, {1, 3}},
         {{kNaN, 0}, {1, 3}},  // refused: the one before stays
         {{kInfinity, -kInfinity}, {kEdge, -kEdge}},
-        {{-1e39f, 2}, {-kEdge, 2}},
+        {{-3e38f, 2}, {-kEdge, 2}},
     };
     GameObject* b = box("Held", {0, 2});
     auto* joint = b->addComponent<TargetJoint>();

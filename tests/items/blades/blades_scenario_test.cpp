@@ -26,7 +26,9 @@ TEST_F(BladesScenarioTest, AKnifeDrivenIntoAStickmanWithThePointerStaysInIt) {
     EXPECT_EQ(knives[0].first.rfind("/Stickman(Clone)/", 0), 0u)
         << "inside a body part: " << knives[0].first;
     for (const json& c : knives[0].second["components"])
-        if (c["type"] == "Penetrative") EXPECT_FALSE(c["fields"]["_penetratedCollider"].is_null());
+        if (c["type"] == "Penetrative") {
+            EXPECT_FALSE(c["fields"]["_penetratedCollider"].is_null());
+        }
 }
 
 }  // namespace

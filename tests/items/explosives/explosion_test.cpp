@@ -153,7 +153,9 @@ TEST_F(ExplosionTest, APlankWallShieldsWhatLiesBehindItWhileTheSettingIsOn) {
         frames(1);  // the blast's own frame: a knock-out has only just begun
         EXPECT_GT(tornOff(open), 0);
         EXPECT_EQ(tornOff(behind) == 0, c.shielded);
-        if (c.shielded) EXPECT_FALSE(knockedOut(behind));
+        if (c.shielded) {
+            EXPECT_FALSE(knockedOut(behind));
+        }
         scene().clear();
         qm::loadMainScene();
     }

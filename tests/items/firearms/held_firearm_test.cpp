@@ -97,8 +97,10 @@ TEST_F(HeldFirearmTest, TheShooterIsSparedItsOwnBulletsUnlessTheSettingAllowsIt)
             *pistol.ShotProjectiles.back()->getComponentInChildren<eng::Collider>(true);
         for (eng::Collider* c : shooterColliders)
             if (!c->gameObject().getComponentInParent<Firearm>())  // the gun is held in its tree
+            {
                 EXPECT_EQ(eng::Physics::getIgnoreCollision(*c, bullet), allowed == 0)
                     << c->gameObject().path() << ", allowed " << allowed;
+            }
     }
 }
 
