@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/box2d/convert.h"
+#include "engine/physics/box2d/geometry.h"
 #include "engine/physics/box2d/world_impl.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -158,6 +159,9 @@ void RigidBody::applyMass() {
         md.I = centralInertia + mass * centerSq;
         body_->SetMassData(&md);
     }
+    detail::BodyExtent extent = detail::extentOf(*body_);
+    minExtent_ = extent.min;
+    maxExtent_ = extent.max;
     // Softness computed from the masses must follow them.
     for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)
         if (auto* j = reinterpret_cast<Joint*>(e->joint->GetUserData().pointer)) j->massChanged();
