@@ -135,9 +135,13 @@ void WorldImpl::addMover(RigidBody& b) {
     movers.push_back(&b);
 }
 
+// Objects come and go under new parents all the time (every sound is one):
+// only a subtree with bodies or colliders in it changes the simulation.
 void WorldImpl::subtreeChanged(GameObject& object) {
-    orderDirty = true;
-    structureDirty = true;
+    if (object.getComponentInChildren<RigidBody>()) {
+        orderDirty = true;
+        structureDirty = true;
+    }
     for (Collider* c : object.getComponentsInChildren<Collider>())
         if (c->index_ >= 0) markDirty(*c);
 }
