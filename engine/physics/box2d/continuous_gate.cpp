@@ -36,16 +36,58 @@ float gap(b2Contact& contact) {
     if (out.distance <= 0) return -INFINITY;
     return out.distance - in.proxyA.m_radius - in.proxyB.m_radius;
 }
+
+// Box2D's pass never takes these, but looks at them again for every impact.
+bool neverInThePass(b2Contact& contact) {
+    const b2Body* a = contact.GetFixtureA()->GetBody();
+    const b2Body* b = contact.GetFixtureB()->GetBody();
+    return a->GetType() == b2_dynamicBody && b->GetType() == b2_dynamicBody && !a->IsBullet() &&
+           !b->IsBullet();
+}
+
 }  // namespace
 
 void ContinuousGate::beginStep(float dt) {
     dt_ = dt;
     ++step_;
+    apartPairsClosed_ = false;
+}
+
+void ContinuousGate::close(b2Contact& contact) {
+    contact.SetEnabled(false);
+    closed_.push_back(&contact);
+}
+
+// Contacts that do not touch are in no island, so they can go at once.
+void ContinuousGate::closeApartPairs(b2World& world) {
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+        if (!c->IsTouching() && c->IsEnabled() && neverInThePass(*c)) close(*c);
+    apartPairsClosed_ = true;
 }
 
 void ContinuousGate::solved(b2Contact& contact) {
-    settle(*contact.GetFixtureA()->GetBody());
-    settle(*contact.GetFixtureB()->GetBody());
+    b2Body& a = *contact.GetFixtureA()->GetBody();
+    b2Body& b = *contact.GetFixtureB()->GetBody();
+    if (!apartPairsClosed_) closeApartPairs(*a.GetWorld());
+    if (contact.IsEnabled() && neverInThePass(contact)) close(contact);
+    settleIsland(a);
+    settleIsland(b);
+}
+
+// The bodies held to this one by joints are in its island, solved too, though
+// they may touch nothing themselves.
+void ContinuousGate::settleIsland(b2Body& start) {
+    island_.assign(1, &start);
+    while (!island_.empty()) {
+        b2Body* body = island_.back();
+        island_.pop_back();
+        auto* owner = reinterpret_cast<RigidBody*>(body->GetUserData().pointer);
+        if (body->GetType() != b2_dynamicBody || !owner || owner->gateStep_ == step_) continue;
+        owner->gateStep_ = step_;
+        if (!body->IsBullet()) settle(*body, *owner);
+        for (b2JointEdge* j = body->GetJointList(); j; j = j->next)
+            if (j->other->IsEnabled()) island_.push_back(j->other);
+    }
 }
 
 // How far any point of the body went in the step, by its velocity or, when
@@ -61,34 +103,15 @@ float ContinuousGate::motionInStep(const RigidBody& owner, const b2Body& body, f
     return std::max(byVelocity, byPosition);
 }
 
-void ContinuousGate::settle(b2Body& body) {
-    if (body.GetType() != b2_dynamicBody || body.IsBullet()) return;
-    auto* owner = reinterpret_cast<RigidBody*>(body.GetUserData().pointer);
-    if (!owner || owner->gateStep_ == step_) return;
-    owner->gateStep_ = step_;
-    bool slow = motionInStep(*owner, body, dt_) < kSafeShare * owner->minExtent_;
-    for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) {
-        b2Contact& contact = *e->contact;
-        if (!contact.IsEnabled() || !sitsOut(contact, *e->other, slow)) continue;
-        contact.SetEnabled(false);
-        closed_.push_back(&contact);
-    }
-}
-
-// Box2D's pass never takes two dynamic bodies that are no bullets, but it
-// looks at them again for every impact; a kinematic one may be fast; a
-// static one matters when the body is fast or pressed into it (by what lies
-// on it) deeper than the pass would let it.
-bool ContinuousGate::sitsOut(b2Contact& contact, const b2Body& other, bool slow) {
-    switch (other.GetType()) {
-        case b2_dynamicBody:
-            return !other.IsBullet();
-        case b2_staticBody:
-            if (!slow) return false;
-            return gap(contact) >= kDeepest;
-        default:
-            return false;
-    }
+// Its contacts with static bodies, unless it is fast or pressed into one (by
+// what lies on it) deeper than the pass would let it; a kinematic one may be
+// fast itself.
+void ContinuousGate::settle(b2Body& body, const RigidBody& owner) {
+    if (motionInStep(owner, body, dt_) >= kSafeShare * owner.minExtent_) return;
+    for (b2ContactEdge* e = body.GetContactList(); e; e = e->next)
+        if (e->other->GetType() == b2_staticBody && e->contact->IsEnabled() &&
+            gap(*e->contact) >= kDeepest)
+            close(*e->contact);
 }
 
 void ContinuousGate::endStep() {

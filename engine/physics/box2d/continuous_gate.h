@@ -24,18 +24,22 @@ namespace eng::detail {
 class ContinuousGate {
   public:
     void beginStep(float dt);
-    // The solver is done with the contact's island.
+    // The solver is done with the island of this touching contact.
     void solved(b2Contact& contact);
     void endStep();
 
   private:
-    void settle(b2Body& body);
-    static bool sitsOut(b2Contact& contact, const b2Body& other, bool slow);
+    void close(b2Contact& contact);
+    void closeApartPairs(b2World& world);
+    void settleIsland(b2Body& body);
+    void settle(b2Body& body, const RigidBody& owner);
     static float motionInStep(const RigidBody& owner, const b2Body& body, float dt);
 
     float dt_ = 0;
     std::uint32_t step_ = 0;
+    bool apartPairsClosed_ = false;
     std::vector<b2Contact*> closed_;
+    std::vector<b2Body*> island_;
 };
 
 }  // namespace eng::detail
