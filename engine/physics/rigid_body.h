@@ -103,8 +103,12 @@ class RigidBody final : public Component {
     void destroyBody();
     void applyMass();
     void syncFromTransform();
-    void writeToTransform();
-    void writeInterpolated(float alpha);
+    void beginPlan();
+    void plan(Vec2 position, float degrees);
+    void planStepWrite();
+    void planInterpolatedWrite(float alpha);
+    void writePlanned();
+    void recordWrite();
     void prepareMoves(float dt, Vec2 gravity);
     void finishMoves();
 
@@ -143,6 +147,12 @@ class RigidBody final : public Component {
     float previousAngle_ = 0, currentAngle_ = 0;
 
     bool movedByCode_ = false;  // since the last write, seen before interpolating
+    // The nearest body above in the world, found when the bodies are sorted.
+    RigidBody* parentBody_ = nullptr;
+    bool writePlanned_ = false;
+    bool subtreeMoves_ = false;  // it or a body above it is written in this pass
+    Vec2 plannedPosition_;
+    float plannedRotation_ = 0;
     bool hasMoveTarget_ = false, hasRotationTarget_ = false, moving_ = false;
     bool inMovers_ = false;
     Vec2 moveTarget_;

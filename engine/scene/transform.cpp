@@ -6,20 +6,14 @@
 #include "engine/scene/game_object.h"
 
 namespace eng {
-namespace {
-std::uint64_t gVersionCounter = 0;
-std::uint64_t gPhysicsVersion = 0;
-std::uint64_t nextVersion() {
-    return ++gVersionCounter;
-}
-}  // namespace
-
 std::uint64_t Transform::latestVersion() {
-    return gVersionCounter;
+    versionsReadUpTo_ = versionCounter_;
+    return versionCounter_;
 }
 
 std::uint64_t Transform::latestPhysicsVersion() {
-    return gPhysicsVersion;
+    versionsReadUpTo_ = versionCounter_;
+    return physicsVersion_;
 }
 
 const Transform::World& Transform::world() const {
@@ -42,10 +36,16 @@ const Transform::World& Transform::world() const {
     return world_;
 }
 
+// A transform is brought up to date only after its parents, so one that is
+// out of date has its whole subtree out of date too; when nobody has read its
+// version since it was given, nobody can tell that version from a new one
+// either, and the walk stops there. Writing many poses of one hierarchy,
+// parents first and reading no versions in between, walks it once.
 void Transform::invalidate() {
+    if (worldDirty_ && worldVersion_ > versionsReadUpTo_) return;
     worldDirty_ = true;
-    worldVersion_ = nextVersion();
-    if (physicsUsers_ > 0) gPhysicsVersion = worldVersion_;
+    worldVersion_ = ++versionCounter_;
+    if (physicsUsers_ > 0) physicsVersion_ = worldVersion_;
     for (Transform* c : children_) c->invalidate();
 }
 

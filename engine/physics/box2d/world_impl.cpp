@@ -1,6 +1,7 @@
 #include "engine/physics/box2d/world_impl.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -208,9 +209,16 @@ void WorldImpl::SayGoodbye(b2Joint* joint) {
 // --- the step --------------------------------------------------------------------
 
 void WorldImpl::sortBodies() {
+    std::unordered_map<const Transform*, RigidBody*> byTransform;
+    for (RigidBody* b : bodies) byTransform.emplace(&b->transform(), b);
     for (RigidBody* b : bodies) {
         int depth = 0;
-        for (const Transform* t = b->transform().parent(); t; t = t->parent()) ++depth;
+        b->parentBody_ = nullptr;
+        for (const Transform* t = b->transform().parent(); t; t = t->parent()) {
+            ++depth;
+            if (auto it = byTransform.find(t); !b->parentBody_ && it != byTransform.end())
+                b->parentBody_ = it->second;
+        }
         b->depth_ = depth;
     }
     std::stable_sort(bodies.begin(), bodies.end(),
@@ -269,8 +277,20 @@ void WorldImpl::prepare() {
     preparedVersion = Transform::latestPhysicsVersion();
 }
 
+// Every read of a version before any write, every write before the reads
+// that record them: then each write stops where the one before it already
+// went (Transform::invalidate), and a ragdoll's subtree is walked once.
+void WorldImpl::writePlanned() {
+    for (RigidBody* b : bodies)
+        if (b->writePlanned_) b->writePlanned();
+    for (RigidBody* b : bodies)
+        if (b->writePlanned_) b->recordWrite();
+}
+
 void WorldImpl::writeBodies() {
-    for (RigidBody* b : bodies) b->writeToTransform();
+    if (orderDirty) sortBodies();
+    for (RigidBody* b : bodies) b->planStepWrite();
+    writePlanned();
 }
 
 void WorldImpl::step(float dt) {
@@ -305,7 +325,8 @@ void WorldImpl::interpolate(float alpha) {
     if (orderDirty) sortBodies();
     for (RigidBody* b : bodies)
         b->movedByCode_ = b->transform().worldVersion() != b->writtenVersion_;
-    for (RigidBody* b : bodies) b->writeInterpolated(alpha);
+    for (RigidBody* b : bodies) b->planInterpolatedWrite(alpha);
+    writePlanned();
     preparedVersion = Transform::latestPhysicsVersion();
 }
 
