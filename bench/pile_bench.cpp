@@ -1,10 +1,12 @@
-// A pile of stickmen, as a user makes one by tapping on one spot again and
-// again in the catalogue's many mode: one stickman every few frames, then 3 s
-// to settle, then measured through the whole game loop (every component, pose
-// following, contacts and their sounds; no drawing). In the same run each
-// stickman's bodies and hinges are copied into bare Box2D worlds the frame
-// after it was made, and pile up there too: once with Box2D's continuous
-// collision (its default) and once without. Reports each per physics step.
+// A pile of stickmen in the room, measured through the whole game loop (every
+// component, pose following, contacts and their sounds; no drawing) after 3 s
+// to settle. Rows: spawned at once in a column of rows of ten across the
+// room, falling onto each other. Spot: as a user makes one by tapping on one
+// spot again and again in the catalogue's many mode, one every few frames,
+// each made inside the pile so far. In the same run each stickman's bodies and
+// hinges are copied into bare Box2D worlds the frame after it was made and
+// pile up there too: once with Box2D's continuous collision (its default) and
+// once without. Reports each per physics step.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -23,10 +25,13 @@ namespace {
 using namespace eng;
 
 constexpr float kStep = 0.02f;  // one physics step a frame
-constexpr int kFramesPerSpawn = 5;
 constexpr int kSettleFrames = 150;
 constexpr int kMeasuredFrames = 50;
-const Vec2 kSpot{0, 2};
+enum Layout { kRows = 0, kSpot = 1 };
+constexpr int kPerRow = 10;
+constexpr float kColumnSpacing = 3.6f, kRowSpacing = 2.5f;
+constexpr int kFramesPerTap = 5;
+const Vec2 kSpotAt{0, 2};
 
 struct Piles {
     std::unique_ptr<bench::BareCopy> continuous, discrete;
@@ -40,8 +45,17 @@ void stepAll(Piles& piles, int frames) {
     }
 }
 
+// The frame after a stickman is made, which makes its hinges: copy it.
+void copyNew(Piles& piles) {
+    SceneManager::instance().frame(kStep);
+    piles.continuous->addNew();
+    piles.discrete->addNew();
+    piles.continuous->world().Step(kStep, 8, 3);
+    piles.discrete->world().Step(kStep, 8, 3);
+}
+
 // The main scene with the pile made and settled, in the game and bare.
-Piles makePile(int count) {
+Piles makePile(int count, Layout layout) {
     static const std::filesystem::path data =
         std::filesystem::temp_directory_path() / "qm_pile_bench";
     qm::prepareSession({.headless = true, .dataDir = data});
@@ -54,15 +68,18 @@ Piles makePile(int count) {
     Scene& scene = SceneManager::instance().scene();
     Piles piles{std::make_unique<bench::BareCopy>(scene), std::make_unique<bench::BareCopy>(scene)};
     piles.discrete->world().SetContinuousPhysics(false);
-    for (int i = 0; i < count; ++i) {
-        Quillmoor::SpawnWithStamp("Stickman", kSpot);
-        // Its hinges are made in the frame after.
-        SceneManager::instance().frame(kStep);
-        piles.continuous->addNew();
-        piles.discrete->addNew();
-        piles.continuous->world().Step(kStep, 8, 3);
-        piles.discrete->world().Step(kStep, 8, 3);
-        stepAll(piles, kFramesPerSpawn - 1);
+    if (layout == kRows) {
+        for (int i = 0; i < count; ++i) {
+            float x = (i % kPerRow - (kPerRow - 1) / 2.0f) * kColumnSpacing;
+            Quillmoor::SpawnWithStamp("Stickman", {x, 0.3f + (i / kPerRow) * kRowSpacing});
+        }
+        copyNew(piles);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            Quillmoor::SpawnWithStamp("Stickman", kSpotAt);
+            copyNew(piles);
+            stepAll(piles, kFramesPerTap - 1);
+        }
     }
     stepAll(piles, kSettleFrames);
     return piles;
@@ -70,13 +87,14 @@ Piles makePile(int count) {
 
 void BM_PileGameVersusBox2D(benchmark::State& state) {
     int count = static_cast<int>(state.range(0));
+    auto layout = static_cast<Layout>(state.range(1));
     double game = 0, continuous = 0, discrete = 0;
     long frames = 0;
     int awakeGame = 0, awakeBox2D = 0, touchingGame = 0, touchingBox2D = 0;
     float topGame = 0, topBox2D = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Piles piles = makePile(count);
+        Piles piles = makePile(count, layout);
         state.ResumeTiming();
         // Alternate in blocks so all three see the same machine conditions.
         for (int done = 0; done < kMeasuredFrames; done += 10) {
@@ -118,9 +136,11 @@ void BM_PileGameVersusBox2D(benchmark::State& state) {
     state.counters["top_box2d"] = topBox2D;
 }
 BENCHMARK(BM_PileGameVersusBox2D)
-    ->ArgName("stickmen")
-    ->Arg(40)
-    ->Arg(100)
+    ->ArgNames({"stickmen", "spot"})
+    ->Args({40, kRows})
+    ->Args({100, kRows})
+    ->Args({40, kSpot})
+    ->Args({100, kSpot})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
