@@ -18,9 +18,9 @@ constexpr float kSafeShare = 0.5f;
 // steps in (the solver itself leaves resting contacts one slop deep).
 constexpr float kDeepest = -2.75f * b2_linearSlop;
 
-// How far the shapes are apart where the solver left them (negative: into
+// How far two shapes are apart where the solver left them (negative: into
 // each other); -infinity when their cores overlap.
-float gap(b2Contact& contact) {
+float coreGap(b2Contact& contact) {
     const b2Fixture* fa = contact.GetFixtureA();
     const b2Fixture* fb = contact.GetFixtureB();
     b2DistanceInput in;
@@ -35,6 +35,28 @@ float gap(b2Contact& contact) {
     b2Distance(&out, &cache, &in);
     if (out.distance <= 0) return -INFINITY;
     return out.distance - in.proxyA.m_radius - in.proxyB.m_radius;
+}
+
+// The same, as cheaply as it can be told: a touching contact by its own
+// points moved with the bodies, as Box2D's position solver measures it; shapes
+// whose boxes are apart by at least that far.
+float gap(b2Contact& contact) {
+    const b2Fixture* fa = contact.GetFixtureA();
+    const b2Fixture* fb = contact.GetFixtureB();
+    const b2Manifold* m = contact.GetManifold();
+    if (m->pointCount > 0) {
+        b2WorldManifold wm;
+        contact.GetWorldManifold(&wm);
+        float deepest = wm.separations[0];
+        for (int i = 1; i < m->pointCount; ++i) deepest = std::min(deepest, wm.separations[i]);
+        return deepest;
+    }
+    b2AABB a, b;
+    fa->GetShape()->ComputeAABB(&a, fa->GetBody()->GetTransform(), contact.GetChildIndexA());
+    fb->GetShape()->ComputeAABB(&b, fb->GetBody()->GetTransform(), contact.GetChildIndexB());
+    float apart = std::max({a.lowerBound.x - b.upperBound.x, b.lowerBound.x - a.upperBound.x,
+                            a.lowerBound.y - b.upperBound.y, b.lowerBound.y - a.upperBound.y});
+    return apart >= 0 ? apart : coreGap(contact);
 }
 
 // Box2D's pass never takes these, but looks at them again for every impact.
