@@ -79,6 +79,7 @@ class Transform {
         float rotation = 0;
         Vec3 scale{1, 1, 1};
         bool mirrored = false;
+        float cos = 1, sin = 0;  // of the rotation, for turning points either way
     };
     const World& world() const;
     void invalidate();
