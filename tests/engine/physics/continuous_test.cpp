@@ -25,29 +25,32 @@ class ContinuousTest : public PhysicsTest {
 
 // Sliding along the floor, so the solver has been through their contacts
 // before the impact pass.
-TEST_F(ContinuousTest, FastSmallBodiesStopAtThinWalls) {
+TEST_F(ContinuousTest, FastSmallBodiesStopAtWalls) {
     struct Case {
         const char* what;
         BodyType wall;
+        float thickness;
         bool bullet;
         float speed;
     } cases[] = {
-        {"a fast body at a static wall", BodyType::Static, false, 80},
-        {"a bullet at a static wall", BodyType::Static, true, 80},
-        {"a bullet at a body in its way", BodyType::Dynamic, true, 80},
-        {"a slow body at a static wall", BodyType::Static, false, 1},
+        {"a fast body at a thin static wall", BodyType::Static, 0.04f, false, 80},
+        {"a bullet at a thin static wall", BodyType::Static, 0.04f, true, 80},
+        {"a bullet at a thin body in its way", BodyType::Dynamic, 0.04f, true, 80},
+        {"a slow body at a thin static wall", BodyType::Static, 0.04f, false, 1},
+        {"a fast body at a thick static wall", BodyType::Static, 2, false, 80},
     };
     floorAt(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameObject* wall = box("Wall", {3, 1.01f}, {0.04f, 2}, c.wall);
+        GameObject* wall = box("Wall", {3 + c.thickness / 2, 1.01f}, {c.thickness, 2}, c.wall);
         body(wall).setGravityScale(0);
         body(wall).setMass(100);
         body(wall).setFreezeRotation(true);
         GameObject* d = disc({0, 0.05f}, {c.speed, 0}, c.bullet);
         body(d).setGravityScale(1);
         runSeconds(5.0f / c.speed + 0.2f);
-        EXPECT_LT(d->transform().position().x, wall->transform().position().x) << "it went through";
+        EXPECT_LT(d->transform().position().x, wall->transform().position().x - c.thickness / 2)
+            << "it went in or through";
         scene.destroy(wall);
         scene.destroy(d);
         runFrames(1);
