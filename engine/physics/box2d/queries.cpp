@@ -57,7 +57,7 @@ b2AABB around(Vec2 p, float r) {
 std::vector<Collider*> pointOverlaps(detail::WorldImpl& w, Vec2 p, unsigned mask, std::size_t limit,
                                      const Transform* skip = nullptr) {
     auto test = [&](b2Fixture& f) {
-        return (!skip || !colliderOf(&f)->transform().isChildOf(*skip)) && f.TestPoint(toB2(p));
+        return (!skip || !colliderOf(&f)->isUnder(*skip)) && f.TestPoint(toB2(p));
     };
     return collect(w, around(p, 1e-4f), mask, test, limit);
 }
@@ -80,8 +80,9 @@ struct RayQuery {
         const b2BroadPhase& tree = world->world.GetContactManager().m_broadPhase;
         auto* proxy = static_cast<b2FixtureProxy*>(tree.GetUserData(proxyId));
         b2Fixture* f = proxy->fixture;
+        // The character's own parts first: they are most of what a probe meets.
+        if (skip && colliderOf(f)->isUnder(*skip)) return input.maxFraction;
         if (!world->acceptsForQuery(f, mask)) return input.maxFraction;
-        if (skip && colliderOf(f)->transform().isChildOf(*skip)) return input.maxFraction;
         b2RayCastOutput output;
         if (!f->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
         float fraction = output.fraction;

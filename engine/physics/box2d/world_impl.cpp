@@ -194,6 +194,8 @@ void WorldImpl::refilterAll() {
 
 bool WorldImpl::acceptsForQuery(const b2Fixture* f, unsigned layerMask) const {
     if (f->IsSensor() && !owner.queriesHitTriggers) return false;
+    // Every layer: no need to look at the object.
+    if (layerMask == 0xFFFFFFFFu) return true;
     auto* c = reinterpret_cast<const Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
     return (layerMask >> std::clamp(c->gameObject().layer, 0, 31)) & 1u;
 }

@@ -112,6 +112,9 @@ TEST_F(QueryTest, RaysPassThroughTheCollidersOfASkippedSubtree) {
     EXPECT_EQ(names(world.raycastAll({-5, 0}, {1, 0}, 20, Layers::kAll, &arm->transform())),
               "Near Far ")
         << "a part and what hangs from it";
+    scene.find("/Character/Arm/Hand")->transform().setParent(nullptr);
+    EXPECT_EQ(names(world.raycastAll({-5, 0}, {1, 0}, 20, Layers::kAll, own)), "Near Far Hand ")
+        << "a part that left the character";
 }
 
 TEST_F(QueryTest, DistanceAndClosestPoint) {
