@@ -15,6 +15,8 @@
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/frame_builder.h"
 #include "engine/render/headless_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/game_object.h"
@@ -93,6 +95,41 @@ void BM_Draw500Stickmen(benchmark::State& state) {
     Time::setTimeScale(1);
     qm::endSession();
 }
+// The renderer's own share of it: culling, sorting and the vertices of the
+// main camera, with no GL call.
+void BM_DrawList500Stickmen(benchmark::State& state) {
+    HeadlessRenderer* r = renderer();
+    if (!r) return state.SkipWithError("no OpenGL context");
+    startMainScene();
+    if (state.range(0) == kCrowd)
+        spawnCrowd();
+    else
+        spawnInView();
+    Camera* main = nullptr;
+    for (Camera* c : Camera::allCameras())
+        if (c->gameObject().tag == "MainCamera") main = c;
+    DrawList list;
+    std::vector<DrawItem> scratch;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneManager::instance().frame(kStep);
+        state.ResumeTiming();
+        QM_COUNT_FROM_HERE;
+        buildDrawList(*main, list, scratch);
+        QM_COUNT_UNTIL_HERE;
+    }
+    state.counters["renderers"] = static_cast<double>(scratch.size());
+    state.counters["vertices"] = static_cast<double>(list.vertices.size());
+    Time::setTimeScale(1);
+    qm::endSession();
+}
+BENCHMARK(BM_DrawList500Stickmen)
+    ->ArgName("in_view")
+    ->Arg(kCrowd)
+    ->Arg(kInView)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+
 BENCHMARK(BM_Draw500Stickmen)
     ->ArgName("in_view")
     ->Arg(kCrowd)
