@@ -1,20 +1,23 @@
-// 50 stickmen standing in the room, run through the whole game loop (every
-// component, pose following, sensors, animators, contacts; no drawing) and,
-// in the same run, as a bare Box2D world of the same bodies, shapes and
-// joints whose bodies are turned back toward their standing angles each step
-// the plainest way. Reports both per frame and their ratio.
+// Stickmen standing side by side in the room (50 fill it; for more its floor
+// is made longer), run through the whole game loop (every component, pose
+// following, sensors, animators, contacts; no drawing) and, in the same run,
+// as a bare Box2D world of the same bodies, shapes and joints whose bodies are
+// turned back toward their standing angles each step the plainest way.
+// Reports both per frame and their ratio.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "app/session.h"
+#include "bench/measure.h"
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/hinge_joint.h"
@@ -30,20 +33,26 @@ namespace {
 
 using namespace eng;
 
-constexpr int kStickmen = 50;
 constexpr float kSpacing = 0.8f;
 constexpr float kStep = 0.02f;  // one physics step a frame
 constexpr int kFramesPerRun = 300;
 
-template <class Fn>
-double secondsOf(Fn&& fn) {
-    auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The room's floor, long enough for `stickmen` side by side.
+float floorLength(int stickmen) {
+    return std::max(44.0f, stickmen * kSpacing + 4);
+}
+
+// The main scene's floor made `length` long, its walls moved to its ends.
+void lengthenRoom(float length) {
+    Scene& scene = SceneManager::instance().scene();
+    scene.find("/Room/Floor")->getComponent<BoxCollider>()->setSize({length, 2});
+    float wall = length / 2 - 1;
+    scene.find("/Room/Left Wall")->transform().setPosition(Vec2{-wall, 0});
+    scene.find("/Room/Right Wall")->transform().setPosition(Vec2{wall, 0});
 }
 
 // The game with its main scene and the stickmen standing still after settling.
-std::vector<Quillmoor::Stickman*> gameWithStandingStickmen() {
+std::vector<Quillmoor::Stickman*> gameWithStandingStickmen(int count) {
     static const std::filesystem::path data =
         std::filesystem::temp_directory_path() / "qm_standing_bench";
     qm::prepareSession({.headless = true, .dataDir = data});
@@ -52,9 +61,10 @@ std::vector<Quillmoor::Stickman*> gameWithStandingStickmen() {
     Random::seed(1);
     qm::loadMainScene();
     Quillmoor::Settings::CreateStickmanOnStart = 0;
+    lengthenRoom(floorLength(count));
     std::vector<Quillmoor::Stickman*> out;
-    for (int i = 0; i < kStickmen; ++i) {
-        float x = (i - (kStickmen - 1) / 2.0f) * kSpacing;
+    for (int i = 0; i < count; ++i) {
+        float x = (i - (count - 1) / 2.0f) * kSpacing;
         out.push_back(
             Quillmoor::SpawnWithStamp("Stickman", {x, 0.02f})->getComponent<Quillmoor::Stickman>());
     }
@@ -114,9 +124,10 @@ RawWorld rawCopy(const std::vector<Quillmoor::Stickman*>& stickmen) {
     b2BodyDef groundDef;
     b2Body* ground = raw.world->CreateBody(&groundDef);
     b2PolygonShape floor, left, right;
-    floor.SetAsBox(22, 1, b2Vec2(0, -1), 0);
-    left.SetAsBox(1, 13, b2Vec2(-21, 13), 0);
-    right.SetAsBox(1, 13, b2Vec2(21, 13), 0);
+    float half = floorLength(static_cast<int>(stickmen.size())) / 2;
+    floor.SetAsBox(half, 1, b2Vec2(0, -1), 0);
+    left.SetAsBox(1, 13, b2Vec2(-(half - 1), 13), 0);
+    right.SetAsBox(1, 13, b2Vec2(half - 1, 13), 0);
     for (b2PolygonShape* wall : {&floor, &left, &right}) ground->CreateFixture(wall, 0);
     int16 group = 0;
     for (Quillmoor::Stickman* s : stickmen) {
@@ -167,17 +178,19 @@ void keepPoses(RawWorld& raw) {
 }
 
 void BM_StandingStickmenGameLoopVersusBox2D(benchmark::State& state) {
-    auto stickmen = gameWithStandingStickmen();
+    auto stickmen = gameWithStandingStickmen(static_cast<int>(state.range(0)));
     RawWorld raw = rawCopy(stickmen);
     double gameSeconds = 0, rawSeconds = 0;
     long frames = 0;
     for (auto _ : state) {
         // Alternate in blocks so both see the same machine conditions.
         for (int done = 0; done < kFramesPerRun; done += 10) {
-            gameSeconds += secondsOf([&] {
+            QM_COUNT_FROM_HERE;
+            gameSeconds += bench::secondsOf([&] {
                 for (int i = 0; i < 10; ++i) SceneManager::instance().frame(kStep);
             });
-            rawSeconds += secondsOf([&] {
+            QM_COUNT_UNTIL_HERE;
+            rawSeconds += bench::secondsOf([&] {
                 for (int i = 0; i < 10; ++i) {
                     keepPoses(raw);
                     raw.world->Step(kStep, 8, 3);
@@ -195,7 +208,13 @@ void BM_StandingStickmenGameLoopVersusBox2D(benchmark::State& state) {
     state.counters["still_standing"] = standing;
     qm::endSession();
 }
-BENCHMARK(BM_StandingStickmenGameLoopVersusBox2D)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_StandingStickmenGameLoopVersusBox2D)
+    ->ArgName("stickmen")
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 }  // namespace
 

@@ -4,12 +4,11 @@
 // engine's: the same bodies, shapes, masses, joints and sleep states. Resting:
 // the stickmen have collapsed and lie still; falling: measured from the drop.
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
-#include <chrono>
-#include <map>
 #include <memory>
 
+#include "bench/bare_box2d.h"
+#include "bench/measure.h"
 #include "core/project/project_setup.h"
 #include "core/settings/settings.h"
 #include "engine/physics/box2d/world_impl.h"
@@ -49,76 +48,6 @@ std::unique_ptr<Scene> engineWorld(Phase phase) {
     return scene;
 }
 
-b2Body* cloneBody(b2World& into, const b2Body& from, int group) {
-    b2BodyDef def;
-    def.type = from.GetType();
-    def.position = from.GetPosition();
-    def.angle = from.GetAngle();
-    def.linearVelocity = from.GetLinearVelocity();
-    def.angularVelocity = from.GetAngularVelocity();
-    def.linearDamping = from.GetLinearDamping();
-    def.angularDamping = from.GetAngularDamping();
-    def.gravityScale = from.GetGravityScale();
-    def.awake = from.IsAwake();
-    def.bullet = from.IsBullet();
-    b2Body* body = into.CreateBody(&def);
-    for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) {
-        b2FixtureDef fd;
-        fd.shape = f->GetShape();
-        fd.density = f->GetDensity();
-        fd.friction = f->GetFriction();
-        fd.restitution = f->GetRestitution();
-        fd.isSensor = f->IsSensor();
-        // One stickman's parts never meet, as the engine's exemptions have it.
-        fd.filter.groupIndex = static_cast<int16>(-group);
-        body->CreateFixture(&fd);
-    }
-    b2MassData mass;
-    from.GetMassData(&mass);
-    body->SetMassData(&mass);
-    body->SetAwake(from.IsAwake());
-    return body;
-}
-
-// The engine's bodies and hinges as a world of their own.
-std::unique_ptr<b2World> rawWorld(Scene& scene) {
-    b2World& engine = PhysicsWorld::of(scene).impl().world;
-    auto world = std::make_unique<b2World>(engine.GetGravity());
-    std::map<const b2Body*, b2Body*> clones;
-    std::map<const Quillmoor::Stickman*, int> groups;
-    for (b2Body* b = engine.GetBodyList(); b; b = b->GetNext()) {
-        auto* owner = reinterpret_cast<RigidBody*>(b->GetUserData().pointer);
-        auto* stickman =
-            owner ? owner->gameObject().getComponentInParent<Quillmoor::Stickman>() : nullptr;
-        int group = 0;
-        if (stickman) group = groups.emplace(stickman, 1 + groups.size()).first->second;
-        clones[b] = cloneBody(*world, *b, group);
-    }
-    for (b2Joint* j = engine.GetJointList(); j; j = j->GetNext()) {
-        if (j->GetType() != e_revoluteJoint) continue;
-        auto* r = static_cast<b2RevoluteJoint*>(j);
-        b2RevoluteJointDef d;
-        d.bodyA = clones[r->GetBodyA()];
-        d.bodyB = clones[r->GetBodyB()];
-        d.localAnchorA = r->GetLocalAnchorA();
-        d.localAnchorB = r->GetLocalAnchorB();
-        d.referenceAngle = r->GetReferenceAngle();
-        d.enableLimit = r->IsLimitEnabled();
-        d.lowerAngle = r->GetLowerLimit();
-        d.upperAngle = r->GetUpperLimit();
-        d.collideConnected = r->GetCollideConnected();
-        world->CreateJoint(&d);
-    }
-    return world;
-}
-
-template <class Fn>
-double secondsOf(Fn&& fn) {
-    auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_StickmenEngineVersusBox2D(benchmark::State& state) {
     auto phase = static_cast<Phase>(state.range(0));
     double engineSeconds = 0, rawSeconds = 0;
@@ -127,23 +56,24 @@ void BM_StickmenEngineVersusBox2D(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto scene = engineWorld(phase);
-        auto world = rawWorld(*scene);
-        awake = 0;
-        for (const b2Body* b = world->GetBodyList(); b; b = b->GetNext())
-            awake += b->IsAwake() && b->GetType() == b2_dynamicBody;
+        auto copy = std::make_unique<bench::BareCopy>(*scene);
+        b2World* world = &copy->world();
+        awake = bench::awakeDynamicBodies(*world);
         state.ResumeTiming();
         // Alternate in blocks so both see the same machine conditions.
         for (int done = 0; done < kFramesPerRun; done += 10) {
-            engineSeconds += secondsOf([&] {
+            QM_COUNT_FROM_HERE;
+            engineSeconds += bench::secondsOf([&] {
                 for (int i = 0; i < 10; ++i) scene->frame(kStep);
             });
-            rawSeconds += secondsOf([&] {
+            QM_COUNT_UNTIL_HERE;
+            rawSeconds += bench::secondsOf([&] {
                 for (int i = 0; i < 10; ++i) world->Step(kStep, 8, 3);
             });
         }
         frames += kFramesPerRun;
         state.PauseTiming();
-        world.reset();
+        copy.reset();
         scene.reset();
         state.ResumeTiming();
     }

@@ -106,6 +106,12 @@ class BodyPart : public BloodSource {
     bool FollowsPose() const;
 
   private:
+    struct PoseFollowing {
+        eng::RigidBody* body = nullptr;
+        const Quillmoor::Stickman* stickman = nullptr;
+        eng::GameObject* reference = nullptr;
+    };
+    PoseFollowing poseFollowing() const;
     bool damageAllowed() const;
     bool characterGuardsThisPart() const;
     void followScaleWithTearOffLimit();

@@ -190,6 +190,7 @@ void Collider::rebuild() {
         ownBody_ = nullptr;
     }
     const Transform& t = transform();
+    for (root_ = &t; root_->parent();) root_ = root_->parent();
     if (!body_) placeOwnBody(t);
     layer_ = clampLayer(gameObject().layer);
     detail::ShapeSpace space = spaceOf(t, body_, builtPose_);
@@ -273,6 +274,13 @@ void Collider::pollTransform() {
 }
 
 // --- queries -----------------------------------------------------------------
+
+// Under a tree's top the question needs no walk up, which a character's own
+// probes ask of every shape along them.
+bool Collider::isUnder(const Transform& t) const {
+    if (!t.parent() && root_ && !dirty_) return root_ == &t;
+    return transform().isChildOf(t);
+}
 
 Rect Collider::bounds() const {
     if (world_) world_->prepare();

@@ -10,6 +10,7 @@
 namespace eng {
 
 class Scene;
+class Transform;
 struct RaycastHit;
 
 namespace detail {
@@ -41,9 +42,12 @@ class PhysicsWorld final : public SceneSystem {
     void ignoreCollision(Ref<Collider> a, Ref<Collider> b, bool ignore = true);
     bool getIgnoreCollision(Ref<Collider> a, Ref<Collider> b) const;
 
-    RaycastHit raycast(Vec2 origin, Vec2 direction, float distance, unsigned layerMask);
+    // With `skip`, the ray passes through the colliders of that object and its
+    // descendants (a character's own parts) without testing their shapes.
+    RaycastHit raycast(Vec2 origin, Vec2 direction, float distance, unsigned layerMask,
+                       const Transform* skip = nullptr);
     std::vector<RaycastHit> raycastAll(Vec2 origin, Vec2 direction, float distance,
-                                       unsigned layerMask);
+                                       unsigned layerMask, const Transform* skip = nullptr);
     Collider* overlapPoint(Vec2 point, unsigned layerMask);
     std::vector<Collider*> overlapPointAll(Vec2 point, unsigned layerMask);
     std::vector<Collider*> overlapCircleAll(Vec2 center, float radius, unsigned layerMask);

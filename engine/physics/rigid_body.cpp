@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/box2d/convert.h"
+#include "engine/physics/box2d/geometry.h"
 #include "engine/physics/box2d/world_impl.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -168,6 +169,9 @@ void RigidBody::applyMass() {
     // Box2D moves the velocity with the centre of mass as colliders join; a
     // body not yet stepped keeps the velocity of the centre it was made with.
     if (freshBody_) body_->SetLinearVelocity(detail::toB2(initialVelocity_));
+    detail::BodyExtent extent = detail::extentOf(*body_);
+    minExtent_ = extent.min;
+    maxExtent_ = extent.max;
     // Softness computed from the masses must follow them.
     for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)
         if (auto* j = reinterpret_cast<Joint*>(e->joint->GetUserData().pointer)) j->massChanged();
@@ -513,40 +517,60 @@ void RigidBody::syncFromTransform() {
     if (p == world.xy()) writtenVersion_ = t.worldVersion();
 }
 
-void RigidBody::writeToTransform() {
+// Writing poses goes in three passes over the bodies, parents first: plan,
+// write, record (WorldImpl::writeBodies). A body under one written in the same
+// pass is written too, so its transform stays where its body is.
+void RigidBody::beginPlan() {
+    writePlanned_ = false;
+    subtreeMoves_ = parentBody_ && parentBody_->subtreeMoves_;
+}
+
+void RigidBody::plan(Vec2 position, float degrees) {
+    writePlanned_ = subtreeMoves_ = true;
+    plannedPosition_ = position;
+    plannedRotation_ = degrees;
+}
+
+void RigidBody::planStepWrite() {
+    beginPlan();
     freshBody_ = false;
     if (!simulated_ || bodyType_ == BodyType::Static) return;
     currentPosition_ = fromB2(body_->GetPosition());
     currentAngle_ = body_->GetAngle();
     float degrees = currentAngle_ * kRad2Deg;
-    Transform& t = transform();
-    if (t.worldVersion() == writtenVersion_ && currentPosition_ == writtenPosition_ &&
-        degrees == writtenRotation_)
+    if (!subtreeMoves_ && transform().worldVersion() == writtenVersion_ &&
+        currentPosition_ == writtenPosition_ && degrees == writtenRotation_)
         return;
-    t.setPositionAndRotation(Vec3{currentPosition_, depthZ_}, degrees);
-    writtenPosition_ = currentPosition_;
-    writtenRotation_ = degrees;
-    writtenVersion_ = t.worldVersion();
+    plan(currentPosition_, degrees);
 }
 
-void RigidBody::writeInterpolated(float alpha) {
+// Before any of the pass is written, so "moved since the last write" can only
+// mean moved by code, and a version that changes later in the pass, a parent
+// body written.
+void RigidBody::planInterpolatedWrite(float alpha) {
+    beginPlan();
     if (!simulated_ || bodyType_ == BodyType::Static || movedByCode_) return;
-    Transform& t = transform();
     Vec2 p = writtenPosition_;
     float degrees = writtenRotation_;
     if (interpolation_ == Interpolation::Interpolate) {
         p = lerp(previousPosition_, currentPosition_, alpha);
         degrees = lerp(previousAngle_, currentAngle_, alpha) * kRad2Deg;
-    } else if (t.worldVersion() == writtenVersion_) {
+    } else if (!subtreeMoves_) {
         return;  // untouched by an interpolated parent
     }
     // A body at rest keeps its pose: writing it again would only disturb its subtree.
-    if (t.worldVersion() == writtenVersion_ && p == writtenPosition_ && degrees == writtenRotation_)
-        return;
-    t.setPositionAndRotation(Vec3{p, depthZ_}, degrees);
-    writtenPosition_ = p;
-    writtenRotation_ = degrees;
-    writtenVersion_ = t.worldVersion();
+    if (!subtreeMoves_ && p == writtenPosition_ && degrees == writtenRotation_) return;
+    plan(p, degrees);
+}
+
+void RigidBody::writePlanned() {
+    transform().setPositionAndRotation(Vec3{plannedPosition_, depthZ_}, plannedRotation_);
+}
+
+void RigidBody::recordWrite() {
+    writtenPosition_ = plannedPosition_;
+    writtenRotation_ = plannedRotation_;
+    writtenVersion_ = transform().worldVersion();
 }
 
 }  // namespace eng

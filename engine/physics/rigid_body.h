@@ -13,7 +13,8 @@ namespace eng {
 class PhysicsWorld;
 namespace detail {
 struct WorldImpl;
-}
+class ContinuousGate;
+}  // namespace detail
 
 // A body of the simulation. While simulated and not static it owns its
 // object's transform: each step writes its pose there. Moving the transform by
@@ -96,6 +97,7 @@ class RigidBody final : public Component {
 
   private:
     friend struct detail::WorldImpl;
+    friend class detail::ContinuousGate;
     friend class Collider;
     friend class Joint;
     bool followsTransform() const;
@@ -103,8 +105,12 @@ class RigidBody final : public Component {
     void destroyBody();
     void applyMass();
     void syncFromTransform();
-    void writeToTransform();
-    void writeInterpolated(float alpha);
+    void beginPlan();
+    void plan(Vec2 position, float degrees);
+    void planStepWrite();
+    void planInterpolatedWrite(float alpha);
+    void writePlanned();
+    void recordWrite();
     void prepareMoves(float dt, Vec2 gravity);
     void finishMoves();
 
@@ -129,6 +135,9 @@ class RigidBody final : public Component {
     std::vector<Collider*> colliders_;
     int index_ = -1;
     int depth_ = 0;
+    // Of its solid shapes, from the centre of mass: what continuous collision needs.
+    float minExtent_ = 0, maxExtent_ = 0;
+    std::uint32_t gateStep_ = 0;
 
     // What the last write put into the transform, to tell code moves apart.
     Vec2 writtenPosition_;
@@ -142,6 +151,12 @@ class RigidBody final : public Component {
     float previousAngle_ = 0, currentAngle_ = 0;
 
     bool movedByCode_ = false;  // since the last write, seen before interpolating
+    // The nearest body above in the world, found when the bodies are sorted.
+    RigidBody* parentBody_ = nullptr;
+    bool writePlanned_ = false;
+    bool subtreeMoves_ = false;  // it or a body above it is written in this pass
+    Vec2 plannedPosition_;
+    float plannedRotation_ = 0;
     bool hasMoveTarget_ = false, hasRotationTarget_ = false, moving_ = false;
     bool inMovers_ = false;
     Vec2 moveTarget_;

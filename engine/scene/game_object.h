@@ -112,6 +112,7 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    std::size_t sceneSlot_ = 0;  // in the scene's list of objects
 };
 
 template <class T>

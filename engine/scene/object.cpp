@@ -1,20 +1,8 @@
 #include "engine/scene/object.h"
 
-#include <vector>
-
 namespace eng {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-// Slot 0 is never handed out, so a default Ref always reads as none.
-std::vector<Slot>& slots() {
-    static std::vector<Slot> table(1);
-    return table;
-}
 std::vector<std::uint32_t>& freeSlots() {
     static std::vector<std::uint32_t> list;
     return list;
@@ -41,13 +29,6 @@ Object::~Object() {
     s.object = nullptr;
     ++s.generation;
     freeSlots().push_back(slot_);
-}
-
-Object* Object::lookup(std::uint32_t slot, std::uint32_t generation) {
-    auto& table = slots();
-    if (slot == 0 || slot >= table.size()) return nullptr;
-    const Slot& s = table[slot];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace eng {
 
@@ -17,9 +18,25 @@ class Object {
     std::uint32_t slot() const { return slot_; }
     std::uint32_t generation() const { return generation_; }
 
-    static Object* lookup(std::uint32_t slot, std::uint32_t generation);
+    // Every Ref reads through this: kept inline, it costs a load and a compare.
+    static Object* lookup(std::uint32_t slot, std::uint32_t generation) {
+        const std::vector<Slot>& table = slots();
+        if (slot >= table.size()) return nullptr;
+        const Slot& s = table[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
 
   private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    // Slot 0 is never handed out, so a default Ref always reads as none.
+    static std::vector<Slot>& slots() {
+        static std::vector<Slot> table(1);
+        return table;
+    }
+
     std::uint32_t slot_;
     std::uint32_t generation_;
 };

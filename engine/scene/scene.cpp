@@ -34,6 +34,7 @@ void Scene::adoptSystem(std::unique_ptr<SceneSystem> system) {
 GameObject* Scene::createObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* obj = owned.get();
+    obj->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(owned));
     roots_.push_back(obj);
     if (parent) obj->transform().setParent(parent, false);
@@ -185,15 +186,26 @@ void Scene::tearDown(GameObject& root) {
     } else {
         std::erase(roots_, &root);
     }
-    std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
-    // Children die with their root; erase by identity, keeping creation order.
-    std::erase_if(objects_,
-                  [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) != 0; });
+    // Children die with their root, in creation order; their places in the
+    // list are given up together once the destroys of the moment are done.
+    std::vector<std::size_t> slots;
+    for (GameObject* o : subtree) slots.push_back(o->sceneSlot_);
+    std::sort(slots.begin(), slots.end());
+    for (std::size_t slot : slots) objects_[slot].reset();
+    gaps_ += slots.size();
+}
+
+void Scene::closeGaps() {
+    if (gaps_ == 0) return;
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneSlot_ = i;
+    gaps_ = 0;
 }
 
 void Scene::destroyImmediate(GameObject* obj) {
     if (!obj) return;
     tearDown(*obj);
+    closeGaps();
 }
 
 void Scene::processDestroys() {
@@ -227,12 +239,14 @@ void Scene::processDestroys() {
         for (auto& r : refs)
             if (GameObject* o = r.get()) tearDown(*o);
     }
+    closeGaps();
 }
 
 void Scene::clear() {
     eachSystem([](SceneSystem& s) { s.sceneClearing(); });
     while (!roots_.empty()) tearDown(*roots_.back());
     objects_.clear();
+    gaps_ = 0;
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     timedDestroys_.clear();
@@ -264,7 +278,7 @@ GameObject* Scene::find(const std::string& path) const {
 std::vector<GameObject*> Scene::findWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (o->tag == tag && o->activeInHierarchy() && !o->destroyRequested_)
+        if (o && o->tag == tag && o->activeInHierarchy() && !o->destroyRequested_)
             out.push_back(o.get());
     return out;
 }
@@ -284,16 +298,20 @@ void Scene::runFirstFrames() {
 
 void Scene::mergePending() {
     if (pendingLive_.empty() && !liveDirty_) return;
+    auto runsBefore = [](Component* a, Component* b) {
+        return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+    };
     std::erase(live_, nullptr);
+    // The list stays in order as components leave: only those joining need sorting in.
+    std::size_t kept = live_.size();
     for (Component* c : pendingLive_)
         if (c->live_ && c->listIndex_ < 0) {
             c->listIndex_ = 0;
             live_.push_back(c);
         }
     pendingLive_.clear();
-    std::stable_sort(live_.begin(), live_.end(), [](Component* a, Component* b) {
-        return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
-    });
+    std::sort(live_.begin() + kept, live_.end(), runsBefore);
+    std::inplace_merge(live_.begin(), live_.begin() + kept, live_.end(), runsBefore);
     physicsSteppers_.clear();
     updaters_.clear();
     lateUpdaters_.clear();

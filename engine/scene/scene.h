@@ -37,7 +37,7 @@ class Scene {
     const std::vector<GameObject*>& roots() const { return roots_; }
     GameObject* find(const std::string& absolutePath) const;
     std::vector<GameObject*> findWithTag(const std::string& tag) const;
-    std::size_t objectCount() const { return objects_.size(); }
+    std::size_t objectCount() const { return objects_.size() - gaps_; }
 
     void frame(float realSeconds);
     RoutineScheduler& routines() { return routines_; }
@@ -82,12 +82,15 @@ class Scene {
     void runUpdates(void (Component::*hook)(), const std::vector<int>& stepping);
     void processDestroys();
     void tearDown(GameObject& object);
+    void closeGaps();
     void collectSubtree(GameObject& object, std::vector<GameObject*>& out);
     void removeComponentNow(Component& c);
 
     static inline Scene* current_ = nullptr;
 
+    // In creation order; a destroyed object leaves a gap until closeGaps.
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::size_t gaps_ = 0;
     std::vector<GameObject*> roots_;
     std::vector<Component*> live_;  // started, sorted by execution order
     // Indices into live_ of the components that have each stepping hook.

@@ -1,26 +1,31 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/scene/game_object.h"
 
 namespace eng {
-namespace {
-std::uint64_t gVersionCounter = 0;
-std::uint64_t gPhysicsVersion = 0;
-std::uint64_t nextVersion() {
-    return ++gVersionCounter;
-}
-}  // namespace
-
 std::uint64_t Transform::latestVersion() {
-    return gVersionCounter;
+    versionsReadUpTo_ = versionCounter_;
+    return versionCounter_;
 }
 
 std::uint64_t Transform::latestPhysicsVersion() {
-    return gPhysicsVersion;
+    versionsReadUpTo_ = versionCounter_;
+    return physicsVersion_;
 }
+
+namespace {
+// What rotate() gives, from a turn's cosine and sine worked out once.
+Vec2 turned(Vec2 v, float c, float s) {
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+Vec2 turnedBack(Vec2 v, float c, float s) {
+    return {v.x * c + v.y * s, v.y * c - v.x * s};
+}
+}  // namespace
 
 const Transform::World& Transform::world() const {
     if (!worldDirty_) return world_;
@@ -31,21 +36,29 @@ const Transform::World& Transform::world() const {
     } else {
         const World& p = parent_->world();
         Vec2 local{localPosition_.x * p.scale.x, localPosition_.y * p.scale.y};
-        Vec2 pos = p.position.xy() + rotate(local, p.rotation);
+        Vec2 pos = p.position.xy() + turned(local, p.cos, p.sin);
         world_.position = {pos, p.position.z + localPosition_.z * p.scale.z};
         world_.rotation = p.rotation + (p.mirrored ? -localRotation_ : localRotation_);
         world_.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y,
                         p.scale.z * localScale_.z};
     }
     world_.mirrored = (world_.scale.x < 0) != (world_.scale.y < 0);
+    world_.cos = std::cos(world_.rotation * kDeg2Rad);
+    world_.sin = std::sin(world_.rotation * kDeg2Rad);
     worldDirty_ = false;
     return world_;
 }
 
+// A transform is brought up to date only after its parents, so one that is
+// out of date has its whole subtree out of date too; when nobody has read its
+// version since it was given, nobody can tell that version from a new one
+// either, and the walk stops there. Writing many poses of one hierarchy,
+// parents first and reading no versions in between, walks it once.
 void Transform::invalidate() {
+    if (worldDirty_ && worldVersion_ > versionsReadUpTo_) return;
     worldDirty_ = true;
-    worldVersion_ = nextVersion();
-    if (physicsUsers_ > 0) gPhysicsVersion = worldVersion_;
+    worldVersion_ = ++versionCounter_;
+    if (physicsUsers_ > 0) physicsVersion_ = worldVersion_;
     for (Transform* c : children_) c->invalidate();
 }
 
@@ -104,15 +117,16 @@ Vec2 Transform::transformPoint(Vec2 local) const {
 }
 Vec2 Transform::transformVector(Vec2 local) const {
     const World& w = world();
-    return rotate({local.x * w.scale.x, local.y * w.scale.y}, w.rotation);
+    return turned({local.x * w.scale.x, local.y * w.scale.y}, w.cos, w.sin);
 }
 Vec2 Transform::transformDirection(Vec2 local) const {
-    return rotate(local, world().rotation);
+    const World& w = world();
+    return turned(local, w.cos, w.sin);
 }
 
 Vec2 Transform::inverseTransformVector(Vec2 v) const {
     const World& w = world();
-    Vec2 r = rotate(v, -w.rotation);
+    Vec2 r = turnedBack(v, w.cos, w.sin);
     return {w.scale.x != 0 ? r.x / w.scale.x : 0, w.scale.y != 0 ? r.y / w.scale.y : 0};
 }
 Vec2 Transform::inverseTransformPoint(Vec2 p) const {

@@ -60,7 +60,10 @@ class Transform {
     Transform* find(const std::string& path);
 
     // Bumped whenever the world pose of this transform may have changed.
-    std::uint64_t worldVersion() const { return worldVersion_; }
+    std::uint64_t worldVersion() const {
+        versionsReadUpTo_ = versionCounter_;
+        return worldVersion_;
+    }
     // The newest worldVersion of any transform: unchanged means nothing moved.
     static std::uint64_t latestVersion();
     // The same for transforms that bodies and colliders use, so physics need
@@ -76,9 +79,14 @@ class Transform {
         float rotation = 0;
         Vec3 scale{1, 1, 1};
         bool mirrored = false;
+        float cos = 1, sin = 0;  // of the rotation, for turning points either way
     };
     const World& world() const;
     void invalidate();
+
+    static inline std::uint64_t versionCounter_ = 0, physicsVersion_ = 0;
+    // Versions up to this one may have been read by someone.
+    static inline std::uint64_t versionsReadUpTo_ = 0;
 
     GameObject& owner_;
     Transform* parent_ = nullptr;

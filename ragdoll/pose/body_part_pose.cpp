@@ -45,24 +45,32 @@ void BodyPart::UpdateInfluence() {
     Influence = eng::clamp01(Influence);
 }
 
-bool BodyPart::FollowsPose() const {
-    const eng::RigidBody* body = RigidBody.get();
+// The body, the character and the reference when the part follows its pose,
+// each looked up once.
+BodyPart::PoseFollowing BodyPart::poseFollowing() const {
+    eng::RigidBody* body = RigidBody.get();
     const Quillmoor::Stickman* s = Stickman.get();
-    const eng::GameObject* reference = _reference.get();
-    if (!body || !s || !reference || !body->simulated() || Influence == 0) return false;
-    if (!CopyPoseReferenceRotation || body->bodyType() == eng::BodyType::Static) return false;
-    if (s->_pose && !s->_pose->activeInHierarchy()) return false;
-    if (s->IsDead && !IsTornOff) return false;
-    return !(s->HasEmptyPose && !_rotateToEmptyPoseReference);
+    eng::GameObject* reference = _reference.get();
+    if (!body || !s || !reference || !body->simulated() || Influence == 0) return {};
+    if (!CopyPoseReferenceRotation || body->bodyType() == eng::BodyType::Static) return {};
+    if (const eng::GameObject* pose = s->_pose.get(); pose && !pose->activeInHierarchy()) return {};
+    if (s->IsDead && !IsTornOff) return {};
+    if (s->HasEmptyPose && !_rotateToEmptyPoseReference) return {};
+    return {body, s, reference};
+}
+
+bool BodyPart::FollowsPose() const {
+    return poseFollowing().body != nullptr;
 }
 
 void BodyPart::UpdateRotationTarget() {
-    if (!FollowsPose()) return;
+    PoseFollowing following = poseFollowing();
+    if (!following.body) return;
     float strength = HasForcedInfluence ? ForcedInfluence : Influence;
     if (IsBroken) strength *= Settings::BodyPartMovementWhenJointIsBroken;
-    float offset = Stickman->IsTurnedToLeft ? -AngleOffset : AngleOffset;
-    ReferenceAngle = _reference->transform().rotation() + offset;
-    float rotation = RigidBody->rotation();
+    float offset = following.stickman->IsTurnedToLeft ? -AngleOffset : AngleOffset;
+    ReferenceAngle = following.reference->transform().rotation() + offset;
+    float rotation = following.body->rotation();
     float d = std::fmod(ReferenceAngle - rotation, 360.0f);
     if (d < 0) d += 360;
     if (d > 180) d -= 360;
@@ -70,9 +78,11 @@ void BodyPart::UpdateRotationTarget() {
 }
 
 void BodyPart::onPhysicsStep() {
-    if (!FollowsPose()) return;
-    RigidBody->moveRotation(Lerp);
-    if (MovePositionToReference) RigidBody->movePosition(_reference->transform().position().xy());
+    PoseFollowing following = poseFollowing();
+    if (!following.body) return;
+    following.body->moveRotation(Lerp);
+    if (MovePositionToReference)
+        following.body->movePosition(following.reference->transform().position().xy());
 }
 
 }  // namespace Quillmoor

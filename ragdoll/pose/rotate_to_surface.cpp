@@ -32,28 +32,34 @@ float SurfaceAngle(eng::Vec2 normal) {
     return std::atan2(-normal.x, normal.y) * eng::kRad2Deg;
 }
 
+namespace {
+// The probe starts inside a part of the character, which it must not report.
+template <class Cast>
+auto castPastCharacter(const Stickman* character, Cast&& cast) {
+    eng::PhysicsWorld* world = eng::PhysicsWorld::current();
+    bool startInColliders = world->queriesStartInColliders;
+    world->queriesStartInColliders = false;
+    auto hits = cast(*world, character ? &character->transform() : nullptr);
+    world->queriesStartInColliders = startInColliders;
+    return hits;
+}
+}  // namespace
+
 std::vector<eng::RaycastHit> RaycastAllDownPastCharacter(eng::Vec2 origin, float distance,
                                                          unsigned layerMask,
                                                          const Stickman* character) {
-    // The probe starts inside a part of the character, which it must not report.
-    eng::PhysicsWorld* world = eng::PhysicsWorld::current();
-    if (!world) return {};
-    bool startInColliders = world->queriesStartInColliders;
-    world->queriesStartInColliders = false;
-    auto hits = world->raycastAll(origin, {0, -1}, distance, layerMask);
-    world->queriesStartInColliders = startInColliders;
-    if (character)
-        std::erase_if(hits, [&](const eng::RaycastHit& hit) {
-            const eng::Collider* c = hit.collider.get();
-            return !c || c->transform().isChildOf(character->transform());
-        });
-    return hits;
+    if (!eng::PhysicsWorld::current()) return {};
+    return castPastCharacter(character, [&](eng::PhysicsWorld& w, const eng::Transform* own) {
+        return w.raycastAll(origin, {0, -1}, distance, layerMask, own);
+    });
 }
 
 eng::RaycastHit RaycastDownPastCharacter(eng::Vec2 origin, float distance, unsigned layerMask,
                                          const Stickman* character) {
-    auto hits = RaycastAllDownPastCharacter(origin, distance, layerMask, character);
-    return hits.empty() ? eng::RaycastHit{} : hits.front();
+    if (!eng::PhysicsWorld::current()) return {};
+    return castPastCharacter(character, [&](eng::PhysicsWorld& w, const eng::Transform* own) {
+        return w.raycast(origin, {0, -1}, distance, layerMask, own);
+    });
 }
 
 void RotateToSurface::onCreated() {

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_limits.h"
+#include "engine/scene/game_object.h"
 
 namespace eng {
 
@@ -55,44 +56,59 @@ b2AABB around(Vec2 p, float r) {
     return box;
 }
 
-std::vector<Collider*> pointOverlaps(detail::WorldImpl& w, Vec2 p, unsigned mask,
-                                     std::size_t limit) {
-    return collect(
-        w, around(p, 1e-4f), mask, [&](b2Fixture& f) { return f.TestPoint(toB2(p)); }, limit);
+std::vector<Collider*> pointOverlaps(detail::WorldImpl& w, Vec2 p, unsigned mask, std::size_t limit,
+                                     const Transform* skip = nullptr) {
+    auto test = [&](b2Fixture& f) {
+        return (!skip || !colliderOf(&f)->isUnder(*skip)) && f.TestPoint(toB2(p));
+    };
+    return collect(w, around(p, 1e-4f), mask, test, limit);
 }
 
-struct RayQuery final : b2RayCastCallback {
+// Walks the broad phase along the ray as b2World::RayCast does, but turns
+// away fixtures the query does not take before testing their shapes.
+struct RayQuery {
     detail::WorldImpl* world = nullptr;
     unsigned mask = 0;
     bool closestOnly = false;
+    const Transform* skip = nullptr;
     struct Hit {
         b2Fixture* fixture;
         b2Vec2 point, normal;
         float fraction;
     };
     std::vector<Hit> hits;
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
-        if (!world->acceptsForQuery(f, mask)) return -1;
+
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        const b2BroadPhase& tree = world->world.GetContactManager().m_broadPhase;
+        auto* proxy = static_cast<b2FixtureProxy*>(tree.GetUserData(proxyId));
+        b2Fixture* f = proxy->fixture;
+        // The character's own parts first: they are most of what a probe meets.
+        if (skip && colliderOf(f)->isUnder(*skip)) return input.maxFraction;
+        if (!world->acceptsForQuery(f, mask)) return input.maxFraction;
+        b2RayCastOutput output;
+        if (!f->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+        float fraction = output.fraction;
+        Hit hit{f, (1.0f - fraction) * input.p1 + fraction * input.p2, output.normal, fraction};
         if (closestOnly) {
-            hits.assign(1, {f, p, n, fraction});
+            hits.assign(1, hit);
             return fraction;
         }
-        hits.push_back({f, p, n, fraction});
-        return 1;
+        hits.push_back(hit);
+        return input.maxFraction;
     }
 };
 
 }  // namespace
 
 std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 direction, float distance,
-                                unsigned mask, bool closestOnly) {
+                                unsigned mask, bool closestOnly, const Transform* skip) {
     if (!PhysicsLimits::finite(origin) || !PhysicsLimits::finite(direction) || std::isnan(distance))
         return {};
     w.prepare();
     std::vector<RaycastHit> out;
     Vec2 d = direction.normalized();
     if (w.owner.queriesStartInColliders) {
-        for (Collider* c : pointOverlaps(w, origin, mask, closestOnly ? 1 : SIZE_MAX))
+        for (Collider* c : pointOverlaps(w, origin, mask, closestOnly ? 1 : SIZE_MAX, skip))
             out.push_back({c, c->attachedRigidBody(), origin, -d, 0, 0});
         if (closestOnly && !out.empty()) return out;
     }
@@ -103,10 +119,14 @@ std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 directio
     q.world = &w;
     q.mask = mask;
     q.closestOnly = closestOnly;
-    b2Vec2 start = toB2(origin), end = toB2(origin + d * length);
+    q.skip = skip;
+    b2RayCastInput input;
+    input.p1 = toB2(origin);
+    input.p2 = toB2(origin + d * length);
+    input.maxFraction = 1;
     // Box2D asserts on a ray that does not move: far out a short one rounds away.
-    if (!((end - start).LengthSquared() > 0.0f)) return out;
-    w.world.RayCast(&q, start, end);
+    if (!((input.p2 - input.p1).LengthSquared() > 0.0f)) return out;
+    w.world.GetContactManager().m_broadPhase.RayCast(&q, input);
     std::sort(q.hits.begin(), q.hits.end(), [](const RayQuery::Hit& a, const RayQuery::Hit& b) {
         return a.fraction < b.fraction;
     });
@@ -124,14 +144,15 @@ std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 directio
     return out;
 }
 
-RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, unsigned mask) {
-    auto hits = castRay(*impl_, origin, direction, distance, mask, true);
+RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, unsigned mask,
+                                 const Transform* skip) {
+    auto hits = castRay(*impl_, origin, direction, distance, mask, true, skip);
     return hits.empty() ? RaycastHit{} : hits.front();
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float distance,
-                                                 unsigned mask) {
-    return castRay(*impl_, origin, direction, distance, mask, false);
+                                                 unsigned mask, const Transform* skip) {
+    return castRay(*impl_, origin, direction, distance, mask, false, skip);
 }
 
 Collider* PhysicsWorld::overlapPoint(Vec2 point, unsigned mask) {

@@ -1,6 +1,7 @@
 #include "engine/physics/box2d/world_impl.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -11,7 +12,7 @@
 namespace eng::detail {
 
 WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s), world(b2Vec2(0, -10)) {
-    world.SetContactListener(&contacts);
+    world.SetContactListener(this);
     world.SetContactFilter(this);
     world.SetDestructionListener(this);
     b2BodyDef def;
@@ -135,9 +136,13 @@ void WorldImpl::addMover(RigidBody& b) {
     movers.push_back(&b);
 }
 
+// Objects come and go under new parents all the time (every sound is one):
+// only a subtree with bodies or colliders in it changes the simulation.
 void WorldImpl::subtreeChanged(GameObject& object) {
-    orderDirty = true;
-    structureDirty = true;
+    if (object.getComponentInChildren<RigidBody>()) {
+        orderDirty = true;
+        structureDirty = true;
+    }
     for (Collider* c : object.getComponentsInChildren<Collider>())
         if (c->index_ >= 0) markDirty(*c);
 }
@@ -189,6 +194,8 @@ void WorldImpl::refilterAll() {
 
 bool WorldImpl::acceptsForQuery(const b2Fixture* f, unsigned layerMask) const {
     if (f->IsSensor() && !owner.queriesHitTriggers) return false;
+    // Every layer: no need to look at the object.
+    if (layerMask == 0xFFFFFFFFu) return true;
     auto* c = reinterpret_cast<const Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
     return (layerMask >> std::clamp(c->gameObject().layer, 0, 31)) & 1u;
 }
@@ -204,9 +211,16 @@ void WorldImpl::SayGoodbye(b2Joint* joint) {
 // --- the step --------------------------------------------------------------------
 
 void WorldImpl::sortBodies() {
+    std::unordered_map<const Transform*, RigidBody*> byTransform;
+    for (RigidBody* b : bodies) byTransform.emplace(&b->transform(), b);
     for (RigidBody* b : bodies) {
         int depth = 0;
-        for (const Transform* t = b->transform().parent(); t; t = t->parent()) ++depth;
+        b->parentBody_ = nullptr;
+        for (const Transform* t = b->transform().parent(); t; t = t->parent()) {
+            ++depth;
+            if (auto it = byTransform.find(t); !b->parentBody_ && it != byTransform.end())
+                b->parentBody_ = it->second;
+        }
         b->depth_ = depth;
     }
     std::stable_sort(bodies.begin(), bodies.end(),
@@ -265,8 +279,20 @@ void WorldImpl::prepare() {
     preparedVersion = Transform::latestPhysicsVersion();
 }
 
+// Every read of a version before any write, every write before the reads
+// that record them: then each write stops where the one before it already
+// went (Transform::invalidate), and a ragdoll's subtree is walked once.
+void WorldImpl::writePlanned() {
+    for (RigidBody* b : bodies)
+        if (b->writePlanned_) b->writePlanned();
+    for (RigidBody* b : bodies)
+        if (b->writePlanned_) b->recordWrite();
+}
+
 void WorldImpl::writeBodies() {
-    for (RigidBody* b : bodies) b->writeToTransform();
+    if (orderDirty) sortBodies();
+    for (RigidBody* b : bodies) b->planStepWrite();
+    writePlanned();
 }
 
 void WorldImpl::step(float dt) {
@@ -280,7 +306,9 @@ void WorldImpl::step(float dt) {
                 b->previousPosition_ = b->currentPosition_;
                 b->previousAngle_ = b->currentAngle_;
             }
+    gate.beginStep(dt);
     world.Step(dt, velocityIterations, positionIterations);
+    gate.endStep();
     lastDt = dt;
     contacts.readImpulses();
     for (RigidBody* b : movers) {
@@ -299,7 +327,8 @@ void WorldImpl::interpolate(float alpha) {
     if (orderDirty) sortBodies();
     for (RigidBody* b : bodies)
         b->movedByCode_ = b->transform().worldVersion() != b->writtenVersion_;
-    for (RigidBody* b : bodies) b->writeInterpolated(alpha);
+    for (RigidBody* b : bodies) b->planInterpolatedWrite(alpha);
+    writePlanned();
     preparedVersion = Transform::latestPhysicsVersion();
 }
 

@@ -97,6 +97,27 @@ TEST_F(QueryTest, RayStartingInsideHitsAtItsOrigin) {
     EXPECT_EQ(names(Physics::raycastAll({0.2f, 0}, {1, 0})), "Near Far ");
 }
 
+// A character's probes pass through its own parts, however deep they sit.
+TEST_F(QueryTest, RaysPassThroughTheCollidersOfASkippedSubtree) {
+    GameObject* character = scene.createObject("Character");
+    GameObject* arm = box("Arm", {1.5f, 0}, {1, 1}, BodyType::Static, &character->transform());
+    box("Hand", {4.5f, 0}, {1, 1}, BodyType::Static, &arm->transform());
+    const Transform* own = &character->transform();
+    PhysicsWorld& world = PhysicsWorld::of(scene);
+    EXPECT_EQ(names(world.raycastAll({-5, 0}, {1, 0}, 20, Layers::kAll)), "Near Arm Far Hand ");
+    EXPECT_EQ(names(world.raycastAll({-5, 0}, {1, 0}, 20, Layers::kAll, own)), "Near Far ");
+    EXPECT_EQ(nameOf(world.raycast({1.5f, 0}, {1, 0}, 20, Layers::kAll).collider.get()), "Arm")
+        << "starting inside it";
+    EXPECT_EQ(nameOf(world.raycast({1.5f, 0}, {1, 0}, 20, Layers::kAll, own).collider.get()),
+              "Far");
+    EXPECT_EQ(names(world.raycastAll({-5, 0}, {1, 0}, 20, Layers::kAll, &arm->transform())),
+              "Near Far ")
+        << "a part and what hangs from it";
+    scene.find("/Character/Arm/Hand")->transform().setParent(nullptr);
+    EXPECT_EQ(names(world.raycastAll({-5, 0}, {1, 0}, 20, Layers::kAll, own)), "Near Far Hand ")
+        << "a part that left the character";
+}
+
 TEST_F(QueryTest, DistanceAndClosestPoint) {
     GameObject* ball = scene.createObject("Ball");
     ball->transform().setPosition(Vec2{0, 3});

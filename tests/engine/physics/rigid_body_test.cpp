@@ -112,6 +112,33 @@ TEST_F(RigidBodyTest, InterpolationShowsBetweenStepsWithoutMovingTheBody) {
     EXPECT_NEAR(smooth->transform().position().x, -4, 1e-4f);
 }
 
+// A falling body carries a static one (which follows its transform) and,
+// under that, a body floating in place: each frame every transform shows its
+// own body, however the ones above it moved, with and without interpolation.
+TEST_F(RigidBodyTest, NestedBodiesEachShowTheirOwnPose) {
+    for (Interpolation mode : {Interpolation::None, Interpolation::Interpolate}) {
+        SCOPED_TRACE(mode == Interpolation::None ? "plain" : "interpolated");
+        GameObject* top = box("Top", {0, 10});
+        GameObject* carried = box("Carried", {2, 10}, {1, 1}, BodyType::Static, &top->transform());
+        GameObject* floating =
+            box("Floating", {4, 10}, {1, 1}, BodyType::Dynamic, &carried->transform());
+        body(floating).setGravityScale(0);
+        body(top).setInterpolation(mode);
+        body(floating).setInterpolation(mode);
+        for (int frame = 0; frame < 30; ++frame) {
+            scene.frame(1.0f / 60);
+            Vec2 shown = floating->transform().position().xy();
+            EXPECT_NEAR(shown.x, 4, 1e-4f) << frame;
+            EXPECT_NEAR(shown.y, 10, 1e-4f) << frame;
+            EXPECT_NEAR(carried->transform().position().y, top->transform().position().y, 1e-4f)
+                << frame;
+        }
+        EXPECT_LT(top->transform().position().y, 9.5f) << "the top one fell";
+        scene.destroy(top);
+        runFrames(1);
+    }
+}
+
 TEST_F(RigidBodyTest, MassFollowsDensityOrIsSetDirectly) {
     GameObject* b = box("Box", {0, 0}, {2, 1});
     RigidBody& rb = body(b);

@@ -83,6 +83,39 @@ TEST_F(TransformTest, WorldVersionChangesForTheSubtreeOnly) {
     EXPECT_NE(child->transform().worldVersion(), childVersion);
 }
 
+// Moves of a hierarchy come in bursts (physics writes every body of a
+// ragdoll, parents first); whoever read a version in between still sees each
+// later move, and every pose comes out right.
+TEST_F(TransformTest, AVersionReadBetweenMovesOfAnAncestorSeesTheLaterMove) {
+    eng::GameObject* grandchild = scene.createObject("G", &child->transform());
+    grandchild->transform().setLocalPosition({1, 0, 0});
+    struct Case {
+        const char* what;
+        eng::Transform* read;
+        eng::Transform* moved;
+    } cases[] = {
+        {"the grandchild, between moves of the parent", &grandchild->transform(),
+         &parent->transform()},
+        {"the grandchild, then the child moves", &grandchild->transform(), &child->transform()},
+        {"the child, then the parent moves", &child->transform(), &parent->transform()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        parent->transform().setLocalPosition({1, 0, 0});
+        auto read = c.read->worldVersion();
+        auto latest = eng::Transform::latestVersion();
+        c.moved->setLocalRotation(c.moved->localRotation() + 90);
+        EXPECT_NE(c.read->worldVersion(), read);
+        EXPECT_NE(eng::Transform::latestVersion(), latest);
+    }
+    parent->transform().setLocalPosition({0, 0, 0});
+    parent->transform().setLocalRotation(90);
+    child->transform().setLocalPosition({1, 0, 0});
+    child->transform().setLocalRotation(90);
+    expectNear(grandchild->transform().position().xy(), {-1, 1});
+    EXPECT_NEAR(grandchild->transform().rotation(), 180, 1e-4f);
+}
+
 TEST_F(TransformTest, ACycleIsRefused) {
     EXPECT_THROW(parent->transform().setParent(&child->transform()), std::logic_error);
 }
