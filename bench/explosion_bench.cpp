@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/box2d_twin.h"
+#include "bench/bare_box2d.h"
 #include "core/project/project_setup.h"
 #include "core/settings/settings.h"
 #include "engine/physics/box_collider.h"
@@ -88,18 +88,18 @@ void BM_TwentyBombsInACrowdedRoom(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Room r = room(plankWalls, violence);
-        auto twin = bench::twinWorld(*r.scene);
+        auto twin = std::make_unique<bench::BareCopy>(*r.scene);
         state.ResumeTiming();
         quiet += secondsOf([&] { r.scene->frame(kStep); });
-        bare += secondsOf([&] { twin->Step(kStep, 8, 3); });
+        bare += secondsOf([&] { twin->world().Step(kStep, 8, 3); });
         // Each blast acts on the first frame after its bomb went off.
         for (Quillmoor::Bomb* b : r.bombs) b->Use();
         blast += secondsOf([&] { r.scene->frame(kStep); });
         // Box2D alone with everything flying as the blast left it.
         state.PauseTiming();
-        auto flying = bench::twinWorld(*r.scene);
+        auto flying = std::make_unique<bench::BareCopy>(*r.scene);
         state.ResumeTiming();
-        bareAfter += secondsOf([&] { flying->Step(kStep, 8, 3); });
+        bareAfter += secondsOf([&] { flying->world().Step(kStep, 8, 3); });
         ++runs;
         state.PauseTiming();
         flying.reset();
