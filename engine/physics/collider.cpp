@@ -213,12 +213,16 @@ void Collider::forgetShapes() {
     body_ = nullptr;
 }
 
-void Collider::pollTransform() {
+void Collider::pollLayer() {
     int layer = clampLayer(gameObject().layer);
     if (layer != layer_) {
         layer_ = layer;
         world_->refilter(*this);
     }
+}
+
+void Collider::pollTransform() {
+    pollLayer();
     if (dirty_ || (body_ && &body_->gameObject() == &gameObject())) return;
     const Transform& t = transform();
     if (t.worldVersion() == builtVersion_) return;

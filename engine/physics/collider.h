@@ -75,6 +75,7 @@ class Collider : public Component {
     void refreshMaterial();
     b2Body* hostBody() const;
     RigidBody* findBody() const;
+    void pollLayer();
     void pollTransform();
     void placeOwnBody(const Transform& t);
 

@@ -90,6 +90,7 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     bool orderDirty = false;
     std::uint64_t preparedVersion = ~0ull;
     bool structureDirty = true;
+    bool layersToPoll = true;
 
     std::array<std::uint32_t, 32> layerMasks;
     std::unordered_set<std::uint64_t> ignoredPairs;
@@ -102,6 +103,7 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     void sortBodies();
     void syncBodies();
     void pollColliders();
+    void pollLayers();
     void rebuildColliders();
     void rebuildJoints();
     void writeBodies();
