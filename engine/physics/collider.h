@@ -52,8 +52,6 @@ class Collider : public Component {
     std::vector<ContactPoint> contacts() const;
     // Has at least one shape in the simulation.
     bool inWorld() const { return !fixtures_.empty(); }
-    // On `t`'s object or below it, as Transform::isChildOf tells.
-    bool isUnder(const Transform& t) const;
 
     void onEnabled() override;
     void onDisabled() override;
@@ -95,9 +93,6 @@ class Collider : public Component {
     std::uint32_t queryStamp_ = 0;
     int ignoreCount_ = 0;
     std::vector<Ref<Collider>> ignoring_;
-    // The top of its tree when the shapes were last built; every re-parenting
-    // above rebuilds them before the world is next used.
-    const Transform* root_ = nullptr;
     // The transform this shape was built from, to notice moves and rescales.
     std::uint64_t builtVersion_ = 0;
     float builtPose_[6] = {};
