@@ -88,16 +88,18 @@ class Transform {
     // Versions up to this one may have been read by someone.
     static inline std::uint64_t versionsReadUpTo_ = 0;
 
-    GameObject& owner_;
-    Transform* parent_ = nullptr;
+    // What a walk down a subtree reads and writes first, together; then what
+    // working out the world pose reads.
     std::vector<Transform*> children_;
+    std::uint64_t worldVersion_ = 0;
+    int physicsUsers_ = 0;
+    mutable bool worldDirty_ = true;
+    Transform* parent_ = nullptr;
     Vec3 localPosition_;
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
     mutable World world_;
-    mutable bool worldDirty_ = true;
-    std::uint64_t worldVersion_ = 0;
-    int physicsUsers_ = 0;
+    GameObject& owner_;
 };
 
 }  // namespace eng
