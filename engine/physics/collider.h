@@ -77,6 +77,9 @@ class Collider : public Component {
     void pollTransform();
     void placeOwnBody(const Transform& t);
 
+    // Looked at every step, beside the object pointer of the component.
+    int layer_ = 0;
+    bool dirty_ = false;
     Vec2 offset_;
     bool isTrigger_ = false;
     float density_ = 1;
@@ -87,9 +90,7 @@ class Collider : public Component {
     RigidBody* body_ = nullptr;  // attached body, or none
     b2Body* ownBody_ = nullptr;  // static body of its own when there is no RigidBody
     std::vector<b2Fixture*> fixtures_;
-    bool dirty_ = false;
     int index_ = -1;
-    int layer_ = 0;
     std::uint32_t queryStamp_ = 0;
     int ignoreCount_ = 0;
     std::vector<Ref<Collider>> ignoring_;
