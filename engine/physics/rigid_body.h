@@ -114,6 +114,15 @@ class RigidBody final : public Component {
 
     // What the passes over every body each step and frame read and write
     // comes first, together, so each pass touches as little of it as it can.
+    BodyType bodyType_ = BodyType::Dynamic;
+    Interpolation interpolation_ = Interpolation::None;
+    bool simulated_ = true;
+    bool freezeRotation_ = false;
+    bool movedByCode_ = false;  // since the last write, seen before interpolating
+    bool writePlanned_ = false;
+    bool subtreeMoves_ = false;  // it or a body above it is written in this pass
+    bool hasMoveTarget_ = false, hasRotationTarget_ = false, moving_ = false;
+    bool inMovers_ = false;
     b2Body* body_ = nullptr;
     detail::WorldImpl* world_ = nullptr;
     // The nearest body above in the world, found when the bodies are sorted.
@@ -131,15 +140,6 @@ class RigidBody final : public Component {
     // Of its solid shapes, from the centre of mass: what continuous collision needs.
     float minExtent_ = 0, maxExtent_ = 0;
     std::uint32_t gateStep_ = 0;
-    BodyType bodyType_ = BodyType::Dynamic;
-    Interpolation interpolation_ = Interpolation::None;
-    bool simulated_ = true;
-    bool freezeRotation_ = false;
-    bool movedByCode_ = false;  // since the last write, seen before interpolating
-    bool writePlanned_ = false;
-    bool subtreeMoves_ = false;  // it or a body above it is written in this pass
-    bool hasMoveTarget_ = false, hasRotationTarget_ = false, moving_ = false;
-    bool inMovers_ = false;
     Vec2 moveTarget_;
     float rotationTarget_ = 0;
     Vec2 velocityBeforeMove_;
