@@ -287,14 +287,17 @@ void WorldImpl::prepare() {
     preparedVersion = Transform::latestPhysicsVersion();
 }
 
-// Every read of a version before any write, every write before the reads
-// that record them: then each write stops where the one before it already
-// went (Transform::invalidate), and a ragdoll's subtree is walked once.
+// Every read of a version before any write, and the writes with the reads
+// that record them as one burst: then each write stops where the one before
+// it already went (Transform::invalidate), and a ragdoll's subtree is walked
+// once.
 void WorldImpl::writePlanned() {
+    Transform::WritingPoses writing;
     for (RigidBody* b : bodies)
-        if (b->writePlanned_) b->writePlanned();
-    for (RigidBody* b : bodies)
-        if (b->writePlanned_) b->recordWrite();
+        if (b->writePlanned_) {
+            b->writePlanned();
+            b->recordWrite();
+        }
 }
 
 void WorldImpl::writeBodies() {
