@@ -8,12 +8,15 @@ namespace eng {
 void visibleItems(const Camera& camera, std::vector<DrawItem>& out) {
     out.clear();
     const Rect view = camera.viewRect();
-    for (const Renderer* r : Renderer::all()) {
-        const GameObject& obj = r->gameObject();
-        if (!(camera.cullingMask & (1u << (obj.layer & 31)))) continue;
-        if (!(camera.sortingLayerMask & (1u << (r->sortingLayer() & 31)))) continue;
-        if (!r->bounds().overlaps(view)) continue;
-        out.push_back(makeDrawItem(*r));
+    const bool everyLayer = camera.cullingMask == 0xFFFFFFFFu;
+    for (int bit = 0; bit < 32; ++bit) {
+        if (!(camera.sortingLayerMask & (1u << bit))) continue;
+        for (const Renderer* r : Renderer::onSortingLayer(bit)) {
+            if (!everyLayer && !(camera.cullingMask & (1u << (r->gameObject().layer & 31))))
+                continue;
+            if (!r->bounds().overlaps(view)) continue;
+            out.push_back(makeDrawItem(*r));
+        }
     }
     sortDrawItems(out);
 }

@@ -61,9 +61,22 @@ class Transform {
 
     // Bumped whenever the world pose of this transform may have changed.
     std::uint64_t worldVersion() const {
-        versionsReadUpTo_ = versionCounter_;
+        if (!writingPoses_) versionsReadUpTo_ = versionCounter_;
         return worldVersion_;
     }
+    // Writing the poses of whole hierarchies, parents first, each transform
+    // once, reading each one's version right after its write: no later write
+    // in it moves a transform read before, so the reads count as made at its
+    // end, and each write still stops where the one before went.
+    class WritingPoses {
+      public:
+        WritingPoses() { ++writingPoses_; }
+        ~WritingPoses() {
+            if (--writingPoses_ == 0) versionsReadUpTo_ = versionCounter_;
+        }
+        WritingPoses(const WritingPoses&) = delete;
+        WritingPoses& operator=(const WritingPoses&) = delete;
+    };
     // The newest worldVersion of any transform: unchanged means nothing moved.
     static std::uint64_t latestVersion();
     // The same for transforms that bodies and colliders use, so physics need
@@ -87,17 +100,20 @@ class Transform {
     static inline std::uint64_t versionCounter_ = 0, physicsVersion_ = 0;
     // Versions up to this one may have been read by someone.
     static inline std::uint64_t versionsReadUpTo_ = 0;
+    static inline int writingPoses_ = 0;
 
-    GameObject& owner_;
-    Transform* parent_ = nullptr;
+    // What a walk down a subtree reads and writes first, together; then what
+    // working out the world pose reads.
     std::vector<Transform*> children_;
+    std::uint64_t worldVersion_ = 0;
+    int physicsUsers_ = 0;
+    mutable bool worldDirty_ = true;
+    Transform* parent_ = nullptr;
     Vec3 localPosition_;
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
     mutable World world_;
-    mutable bool worldDirty_ = true;
-    std::uint64_t worldVersion_ = 0;
-    int physicsUsers_ = 0;
+    GameObject& owner_;
 };
 
 }  // namespace eng

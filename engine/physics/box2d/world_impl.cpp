@@ -237,6 +237,10 @@ void WorldImpl::pollColliders() {
     for (Collider* c : colliders) c->pollTransform();
 }
 
+void WorldImpl::pollLayers() {
+    for (Collider* c : colliders) c->pollLayer();
+}
+
 void WorldImpl::rebuildColliders() {
     while (!dirtyColliders.empty()) {
         auto list = std::move(dirtyColliders);
@@ -268,8 +272,12 @@ void WorldImpl::rebuildJoints() {
 }
 
 void WorldImpl::prepare() {
-    if (!structureDirty && Transform::latestPhysicsVersion() == preparedVersion) return;
+    bool moved = Transform::latestPhysicsVersion() != preparedVersion;
+    if (!structureDirty && !moved && !layersToPoll) return;
     if (world.IsLocked()) return;
+    layersToPoll = false;
+    // Nothing moved and nothing was added: only the layers need a look.
+    if (!structureDirty && !moved) return pollLayers();
     if (orderDirty) sortBodies();
     syncBodies();
     pollColliders();
@@ -279,14 +287,17 @@ void WorldImpl::prepare() {
     preparedVersion = Transform::latestPhysicsVersion();
 }
 
-// Every read of a version before any write, every write before the reads
-// that record them: then each write stops where the one before it already
-// went (Transform::invalidate), and a ragdoll's subtree is walked once.
+// Every read of a version before any write, and the writes with the reads
+// that record them as one burst: then each write stops where the one before
+// it already went (Transform::invalidate), and a ragdoll's subtree is walked
+// once.
 void WorldImpl::writePlanned() {
+    Transform::WritingPoses writing;
     for (RigidBody* b : bodies)
-        if (b->writePlanned_) b->writePlanned();
-    for (RigidBody* b : bodies)
-        if (b->writePlanned_) b->recordWrite();
+        if (b->writePlanned_) {
+            b->writePlanned();
+            b->recordWrite();
+        }
 }
 
 void WorldImpl::writeBodies() {
@@ -296,25 +307,17 @@ void WorldImpl::writeBodies() {
 }
 
 void WorldImpl::step(float dt) {
-    structureDirty = true;  // layers may have changed
+    layersToPoll = true;  // objects may have changed layers since the last step
     prepare();
     Vec2 g{world.GetGravity().x, world.GetGravity().y};
     for (RigidBody* b : movers) b->prepareMoves(dt, g);
-    if (interpolatedCount > 0)
-        for (RigidBody* b : bodies)
-            if (b->interpolation_ == Interpolation::Interpolate && b->body_) {
-                b->previousPosition_ = b->currentPosition_;
-                b->previousAngle_ = b->currentAngle_;
-            }
     world.Step(dt, velocityIterations, positionIterations);
     lastDt = dt;
     contacts.readImpulses();
-    for (RigidBody* b : movers) {
-        b->finishMoves();
-        b->inMovers_ = false;
-    }
-    movers.clear();
+    // Finishing the moves and keeping the pose before the step for
+    // interpolation go with the writes, in the same pass over the bodies.
     writeBodies();
+    movers.clear();
     preparedVersion = Transform::latestPhysicsVersion();
     contacts.deliver();
     checkBreaks();
@@ -323,11 +326,11 @@ void WorldImpl::step(float dt) {
 void WorldImpl::interpolate(float alpha) {
     if (interpolatedCount <= 0) return;
     if (orderDirty) sortBodies();
-    for (RigidBody* b : bodies)
-        b->movedByCode_ = b->transform().worldVersion() != b->writtenVersion_;
+    // Bodies moved by code are left for the next step to pick up.
+    bool upToDate = Transform::latestPhysicsVersion() == preparedVersion;
     for (RigidBody* b : bodies) b->planInterpolatedWrite(alpha);
     writePlanned();
-    preparedVersion = Transform::latestPhysicsVersion();
+    if (upToDate) preparedVersion = Transform::latestPhysicsVersion();
 }
 
 void WorldImpl::checkBreaks() {

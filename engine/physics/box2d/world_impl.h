@@ -84,6 +84,7 @@ struct WorldImpl final : b2ContactFilter, b2DestructionListener {
     bool orderDirty = false;
     std::uint64_t preparedVersion = ~0ull;
     bool structureDirty = true;
+    bool layersToPoll = true;
 
     std::array<std::uint32_t, 32> layerMasks;
     std::unordered_set<std::uint64_t> ignoredPairs;
@@ -96,6 +97,7 @@ struct WorldImpl final : b2ContactFilter, b2DestructionListener {
     void sortBodies();
     void syncBodies();
     void pollColliders();
+    void pollLayers();
     void rebuildColliders();
     void rebuildJoints();
     void writeBodies();
