@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/scene/game_object.h"
+#include "engine/util/prefetch.h"
 
 namespace eng {
 std::uint64_t Transform::latestVersion() {
@@ -18,17 +19,12 @@ std::uint64_t Transform::latestPhysicsVersion() {
 }
 
 namespace {
-// What rotate() gives, from a turn's cosine and sine worked out once.
-Vec2 turned(Vec2 v, float c, float s) {
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 Vec2 turnedBack(Vec2 v, float c, float s) {
     return {v.x * c + v.y * s, v.y * c - v.x * s};
 }
 }  // namespace
 
-const Transform::World& Transform::world() const {
-    if (!worldDirty_) return world_;
+void Transform::refreshWorld() const {
     if (!parent_) {
         world_.position = localPosition_;
         world_.rotation = localRotation_;
@@ -46,7 +42,6 @@ const Transform::World& Transform::world() const {
     world_.cos = std::cos(world_.rotation * kDeg2Rad);
     world_.sin = std::sin(world_.rotation * kDeg2Rad);
     worldDirty_ = false;
-    return world_;
 }
 
 // A transform is brought up to date only after its parents, so one that is
@@ -59,6 +54,8 @@ void Transform::invalidate() {
     worldDirty_ = true;
     worldVersion_ = ++versionCounter_;
     if (physicsUsers_ > 0) physicsVersion_ = worldVersion_;
+    // The walk goes down whole hierarchies, each transform in memory of its own.
+    for (Transform* c : children_) prefetch(c);
     for (Transform* c : children_) c->invalidate();
 }
 
@@ -110,18 +107,6 @@ void Transform::setPositionAndRotation(Vec3 p, float degrees) {
     localPosition_ = {local, z};
     localRotation_ = pw.mirrored ? -rel : rel;
     invalidate();
-}
-
-Vec2 Transform::transformPoint(Vec2 local) const {
-    return position().xy() + transformVector(local);
-}
-Vec2 Transform::transformVector(Vec2 local) const {
-    const World& w = world();
-    return turned({local.x * w.scale.x, local.y * w.scale.y}, w.cos, w.sin);
-}
-Vec2 Transform::transformDirection(Vec2 local) const {
-    const World& w = world();
-    return turned(local, w.cos, w.sin);
 }
 
 Vec2 Transform::inverseTransformVector(Vec2 v) const {

@@ -38,10 +38,18 @@ class Transform {
     // Both at once, disturbing the subtree once.
     void setPositionAndRotation(Vec3 p, float degrees);
 
-    Vec2 transformPoint(Vec2 local) const;
+    Vec2 transformPoint(Vec2 local) const { return position().xy() + transformVector(local); }
     Vec2 inverseTransformPoint(Vec2 world) const;
-    Vec2 transformDirection(Vec2 local) const;  // rotation only
-    Vec2 transformVector(Vec2 local) const;     // rotation and scale
+    // Rotation only.
+    Vec2 transformDirection(Vec2 local) const {
+        const World& w = world();
+        return turned(local, w.cos, w.sin);
+    }
+    // Rotation and scale.
+    Vec2 transformVector(Vec2 local) const {
+        const World& w = world();
+        return turned({local.x * w.scale.x, local.y * w.scale.y}, w.cos, w.sin);
+    }
     Vec2 inverseTransformVector(Vec2 world) const;
     Vec2 right() const { return transformDirection({1, 0}); }
     Vec2 up() const { return transformDirection({0, 1}); }
@@ -94,8 +102,16 @@ class Transform {
         bool mirrored = false;
         float cos = 1, sin = 0;  // of the rotation, for turning points either way
     };
-    const World& world() const;
+    // Inline while up to date, which is nearly every call: the pose is read
+    // far more often than it changes.
+    const World& world() const {
+        if (worldDirty_) refreshWorld();
+        return world_;
+    }
+    void refreshWorld() const;
     void invalidate();
+    // What rotate() gives, from a turn's cosine and sine worked out once.
+    static Vec2 turned(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
 
     static inline std::uint64_t versionCounter_ = 0, physicsVersion_ = 0;
     // Versions up to this one may have been read by someone.

@@ -8,6 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/util/prefetch.h"
 
 namespace eng::detail {
 
@@ -291,18 +292,39 @@ void WorldImpl::prepare() {
 // that record them as one burst: then each write stops where the one before
 // it already went (Transform::invalidate), and a ragdoll's subtree is walked
 // once.
+const b2Body* WorldImpl::b2BodyOf(const RigidBody& b) {
+    return b.body_;
+}
+
+namespace {
+// Bodies go parents first, not in memory order: each pass over them asks for
+// the bodies, their Box2D bodies and their transforms ahead.
+void prefetchBodies(const std::vector<RigidBody*>& bodies, std::size_t i) {
+    prefetchAhead(bodies, i, [](const RigidBody& ahead) {
+        prefetch(WorldImpl::b2BodyOf(ahead));
+        prefetch(&ahead.transform());
+    });
+}
+}  // namespace
+
 void WorldImpl::writePlanned() {
     Transform::WritingPoses writing;
-    for (RigidBody* b : bodies)
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchBodies(bodies, i);
+        RigidBody* b = bodies[i];
         if (b->writePlanned_) {
             b->writePlanned();
             b->recordWrite();
         }
+    }
 }
 
 void WorldImpl::writeBodies() {
     if (orderDirty) sortBodies();
-    for (RigidBody* b : bodies) b->planStepWrite();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchBodies(bodies, i);
+        bodies[i]->planStepWrite();
+    }
     writePlanned();
 }
 
@@ -310,7 +332,10 @@ void WorldImpl::step(float dt) {
     layersToPoll = true;  // objects may have changed layers since the last step
     prepare();
     Vec2 g{world.GetGravity().x, world.GetGravity().y};
-    for (RigidBody* b : movers) b->prepareMoves(dt, g);
+    for (std::size_t i = 0; i < movers.size(); ++i) {
+        prefetchBodies(movers, i);
+        movers[i]->prepareMoves(dt, g);
+    }
     world.Step(dt, velocityIterations, positionIterations);
     lastDt = dt;
     contacts.readImpulses();
@@ -328,7 +353,10 @@ void WorldImpl::interpolate(float alpha) {
     if (orderDirty) sortBodies();
     // Bodies moved by code are left for the next step to pick up.
     bool upToDate = Transform::latestPhysicsVersion() == preparedVersion;
-    for (RigidBody* b : bodies) b->planInterpolatedWrite(alpha);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchBodies(bodies, i);
+        bodies[i]->planInterpolatedWrite(alpha);
+    }
     writePlanned();
     if (upToDate) preparedVersion = Transform::latestPhysicsVersion();
 }

@@ -55,6 +55,7 @@ struct WorldImpl final : b2ContactFilter, b2DestructionListener {
     std::uint32_t nextQueryStamp() { return ++queryStamp; }
     static std::uint32_t& stampOf(Collider& c);
     static const std::vector<b2Fixture*>& fixturesOf(const Collider& c);
+    static const b2Body* b2BodyOf(const RigidBody& b);
 
     // b2ContactFilter
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
