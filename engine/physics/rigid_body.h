@@ -87,6 +87,9 @@ class RigidBody final : public Component {
     bool isTouchingLayers(unsigned layerMask = 0xFFFFFFFFu) const;
     // The current touching contacts of its colliders (triggers excluded).
     std::vector<ContactPoint> contacts() const;
+    // The first of the same points, as many as `out` holds, with nothing
+    // allocated; how many were written.
+    int contacts(std::span<ContactPoint> out) const;
     const std::vector<Collider*>& attachedColliders() const;
     // Present in the simulation (active, enabled).
     bool inWorld() const { return body_ != nullptr; }

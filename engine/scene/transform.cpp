@@ -49,14 +49,34 @@ void Transform::refreshWorld() const {
 // version since it was given, nobody can tell that version from a new one
 // either, and the walk stops there. Writing many poses of one hierarchy,
 // parents first and reading no versions in between, walks it once.
-void Transform::invalidate() {
-    if (worldDirty_ && worldVersion_ > versionsReadUpTo_) return;
+bool Transform::markMoved() {
+    if (worldDirty_ && worldVersion_ > versionsReadUpTo_) return false;
     worldDirty_ = true;
     worldVersion_ = ++versionCounter_;
     if (physicsUsers_ > 0) physicsVersion_ = worldVersion_;
-    // The walk goes down whole hierarchies, each transform in memory of its own.
-    for (Transform* c : children_) prefetch(c);
-    for (Transform* c : children_) c->invalidate();
+    return true;
+}
+
+// Level by level, not depth first: each transform lies in memory of its own,
+// and is asked for as it joins the walk, well before its turn comes. The same
+// transforms are marked as depth first would mark them.
+void Transform::invalidate() {
+    if (!markMoved() || children_.empty()) return;
+    static std::vector<Transform*> walk;
+    std::size_t start = walk.size();  // nothing else walks meanwhile, but stay nestable
+    for (Transform* c : children_) {
+        prefetch(c);
+        walk.push_back(c);
+    }
+    for (std::size_t i = start; i < walk.size(); ++i) {
+        Transform* t = walk[i];
+        if (!t->markMoved()) continue;
+        for (Transform* c : t->children_) {
+            prefetch(c);
+            walk.push_back(c);
+        }
+    }
+    walk.resize(start);
 }
 
 void Transform::setLocalPosition(Vec3 p) {

@@ -110,6 +110,8 @@ class Transform {
     }
     void refreshWorld() const;
     void invalidate();
+    // Out of date and given a new version, unless it needs neither; whether it did.
+    bool markMoved();
     // What rotate() gives, from a turn's cosine and sine worked out once.
     static Vec2 turned(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
 
