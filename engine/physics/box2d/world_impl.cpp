@@ -239,7 +239,11 @@ void WorldImpl::pollColliders() {
 }
 
 void WorldImpl::pollLayers() {
-    for (Collider* c : colliders) c->pollLayer();
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        prefetchAhead(colliders, i,
+                      [](const Collider& ahead) { prefetch(&ahead.gameObject().layer); });
+        colliders[i]->pollLayer();
+    }
 }
 
 void WorldImpl::rebuildColliders() {
@@ -365,7 +369,9 @@ void WorldImpl::checkBreaks() {
     if (breakable.empty()) return;
     float invDt = 1.0f / lastDt;
     std::vector<Ref<Joint>> broken;
-    for (Joint* j : breakable) {
+    for (std::size_t i = 0; i < breakable.size(); ++i) {
+        prefetchAhead(breakable, i, [](const Joint& ahead) { prefetch(ahead.joint_); });
+        Joint* j = breakable[i];
         if (!j->joint_) continue;
         b2Vec2 f = j->joint_->GetReactionForce(invDt);
         float t = j->joint_->GetReactionTorque(invDt);
