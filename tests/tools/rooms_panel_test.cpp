@@ -155,6 +155,17 @@ TEST_F(RoomsPanelTest, ARefusedNameShowsWhyAndWritesNothing) {
     EXPECT_TRUE(widget("RoomsPanel/Empty"));
 }
 
+// The longest name the check lets through fits a file name with ".room" too.
+TEST_F(RoomsPanelTest, TheLongestNameSavesWithItsPicture) {
+    std::string longest;  // 62 rockets of 4 bytes and 2 letters: 255 bytes with ".room"
+    for (int i = 0; i < 62; ++i) longest += "\xf0\x9f\x9a\x80";
+    longest += "ab";
+    save(longest);
+    EXPECT_TRUE(fs::exists(roomFile(longest))) << message();
+    EXPECT_TRUE(fs::exists(rooms() / (longest + ".png")));
+    EXPECT_TRUE(tilePicture(longest));
+}
+
 // Saving under a name in use asks first, and the old room stays until the
 // second press.
 TEST_F(RoomsPanelTest, SavingOverARoomTakesASecondPress) {
