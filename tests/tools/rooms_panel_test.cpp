@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "core/files/file_name.h"
+#include "core/history/user_action.h"
 #include "core/services/spawning.h"
+#include "creations/rooms/room_history.h"
 #include "creations/rooms/room_picture.h"
 #include "creations/rooms/room_state.h"
 #include "engine/physics/rigid_body.h"
@@ -84,6 +86,7 @@ TEST_F(RoomsPanelTest, SavesListsOpensAndDeletesARoomWithItsPicture) {
     Quillmoor::ClearRoom(scene());
     Quillmoor::SpawnWithStamp("Environment/Box", {-3, 2});
     Quillmoor::SpawnWithStamp("Environment/Box", {-5, 2});
+    Quillmoor::UserAction::Finished();
     frames(2);
     click("RoomsPanel/Crate");
     frames(1);
@@ -97,6 +100,10 @@ TEST_F(RoomsPanelTest, SavesListsOpensAndDeletesARoomWithItsPicture) {
     EXPECT_NEAR(crates[0]->transform().position().x, saved.x, 1e-3);
     EXPECT_NEAR(crates[0]->transform().position().y, saved.y, 1e-3);
 
+    // Opening a room is a step of undo like any other.
+    find("/Room History")->getComponent<Quillmoor::RoomHistory>()->Undo();
+    frames(1);
+    EXPECT_EQ(roomRoots(), 2u) << "the two boxes are back";
     click("ToolBar/RoomsPanel");
     frames(1);
     click("RoomsPanel/Crate/Delete");
@@ -108,7 +115,7 @@ TEST_F(RoomsPanelTest, SavesListsOpensAndDeletesARoomWithItsPicture) {
     EXPECT_FALSE(fs::exists(rooms() / "Crate.png"));
     EXPECT_FALSE(widget("RoomsPanel/Crate"));
     EXPECT_TRUE(widget("RoomsPanel/Empty")) << "the empty list says so";
-    EXPECT_EQ(roomRoots(), savedRoots) << "deleting a file leaves the room alone";
+    EXPECT_EQ(roomRoots(), 2u) << "deleting a file leaves the room alone";
 }
 
 // The confirming press sits away from the delete button, so a double tap
