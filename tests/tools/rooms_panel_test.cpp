@@ -173,6 +173,21 @@ TEST_F(RoomsPanelTest, TheLongestNameSavesWithItsPicture) {
     EXPECT_TRUE(tilePicture(longest));
 }
 
+// A damaged room file is refused with its one line, and the room stays.
+TEST_F(RoomsPanelTest, ADamagedRoomFileShowsWhyAndChangesNothing) {
+    dir.write("data/Rooms/Broken.room",
+              "{\"format\": \"Quillmoor room\", \"version\": 1, \"room\": [");
+    click("RoomsPanel/Close");
+    click("ToolBar/RoomsPanel");
+    frames(1);
+    std::size_t before = roomRoots();
+    click("RoomsPanel/Broken");
+    frames(1);
+    EXPECT_EQ(message().rfind("Broken.room: ", 0), 0u) << message();
+    EXPECT_EQ(roomRoots(), before);
+    EXPECT_TRUE(panelOpen());
+}
+
 // Saving under a name in use asks first, and the old room stays until the
 // second press.
 TEST_F(RoomsPanelTest, SavingOverARoomTakesASecondPress) {

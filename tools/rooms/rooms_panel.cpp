@@ -125,10 +125,16 @@ void RoomsPanel::Load(const std::string& name) {
     _pendingReplace.clear();
     // A tap on a tile that asks whether to delete it only takes the question back.
     if (!_pendingDelete.empty()) return CancelDelete();
+    std::filesystem::path file;
     try {
-        LoadRoomFile(scene(), RoomFileFor(name));
+        file = RoomFileFor(name);
+        LoadRoomFile(scene(), file);
     } catch (const std::exception& e) {
-        return say(e.what(), true);
+        // The file's name says enough here; the data folder's path is noise.
+        std::string why = e.what();
+        if (std::size_t at = why.find(file.string()); !file.empty() && at != std::string::npos)
+            why.replace(at, file.string().size(), file.filename().string());
+        return say(why, true);
     }
     UserAction::Finished();
     gameObject().setActive(false);
