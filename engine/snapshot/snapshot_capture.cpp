@@ -108,13 +108,13 @@ Snapshot captureObjects(const std::vector<GameObject*>& roots) {
     for (std::size_t i = 0; i < live.size(); ++i)
         counts.push_back(numbering.number(*live[i], static_cast<std::uint32_t>(i)));
     Snapshot snapshot;
-    std::string bytes;
+    std::size_t expected = 4096;
     for (std::size_t i = 0; i < live.size(); ++i) {
-        bytes.clear();
-        ValueWriter w(bytes, &numbering, static_cast<std::uint32_t>(i));
+        ValueWriter w(&numbering, static_cast<std::uint32_t>(i), expected);
         w.varint(counts[i]);
         writeObject(*live[i], w);
-        snapshot.roots.push_back(std::make_shared<const std::string>(bytes));
+        snapshot.roots.push_back(std::make_shared<const std::string>(w.bytes()));
+        expected = w.bytes().size() + 1024;  // roots of a room are often alike
     }
     return snapshot;
 }

@@ -41,9 +41,11 @@ std::unique_ptr<TypeLayout> makeLayout(const ComponentType& type) {
 
 std::uint32_t layoutId(const ComponentType& type) {
     Layouts& l = layouts();
-    auto [it, fresh] = l.ids.emplace(&type, static_cast<std::uint32_t>(l.byId.size()));
-    if (fresh) l.byId.push_back(makeLayout(type));
-    return it->second;
+    if (auto it = l.ids.find(&type); it != l.ids.end()) return it->second;
+    auto id = static_cast<std::uint32_t>(l.byId.size());
+    l.byId.push_back(makeLayout(type));
+    l.ids.emplace(&type, id);
+    return id;
 }
 
 const TypeLayout& layoutOf(std::uint32_t id) {

@@ -44,8 +44,9 @@ std::span<const char* const> internedNames(std::uint32_t id) {
 
 // --- writing ----------------------------------------------------------------
 
-ValueWriter::ValueWriter(std::string& out, const ObjectNumbering* numbering, std::uint32_t root)
-    : out_(out), numbering_(numbering), root_(root) {
+ValueWriter::ValueWriter(const ObjectNumbering* numbering, std::uint32_t root, std::size_t expected)
+    : numbering_(numbering), root_(root) {
+    grow(expected);
     context_.identify = [numbering](const Object& target) -> Json {
         if (const Identity* id = numbering ? numbering->find(target) : nullptr)
             return identityMark(*id);
@@ -53,6 +54,14 @@ ValueWriter::ValueWriter(std::string& out, const ObjectNumbering* numbering, std
         if (auto* c = dynamic_cast<const Component*>(&target)) return c->gameObject().path();
         return nullptr;
     };
+}
+
+void ValueWriter::grow(std::size_t n) {
+    std::size_t capacity = std::max(2 * capacity_, used_ + n + 256);
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (used_) std::memcpy(bigger.get(), buffer_.get(), used_);
+    buffer_ = std::move(bigger);
+    capacity_ = capacity;
 }
 
 void ValueWriter::reference(const Object* target) {

@@ -1,8 +1,10 @@
 #pragma once
 // The values of a binary snapshot: each value starts with a tag saying what it
 // is, so a value can be skipped or turned into JSON without knowing its field.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
@@ -35,33 +37,45 @@ enum class ValueTag : std::uint8_t {
 std::uint32_t internNames(std::span<const char* const> names);
 std::span<const char* const> internedNames(std::uint32_t id);
 
-// Appends values to one root's bytes.
+// Writes the values of one root's bytes.
 class ValueWriter {
   public:
-    ValueWriter(std::string& out, const ObjectNumbering* numbering, std::uint32_t root);
+    ValueWriter(const ObjectNumbering* numbering, std::uint32_t root, std::size_t expected = 4096);
 
-    void byte(std::uint8_t b) { out_.push_back(static_cast<char>(b)); }
+    std::string_view bytes() const { return {buffer_.get(), used_}; }
+
+    void byte(std::uint8_t b) {
+        room(1);
+        buffer_[used_++] = static_cast<char>(b);
+    }
     void varint(std::uint64_t v) {
+        room(10);
         while (v >= 0x80) {
-            byte(static_cast<std::uint8_t>(v | 0x80));
+            buffer_[used_++] = static_cast<char>(v | 0x80);
             v >>= 7;
         }
-        byte(static_cast<std::uint8_t>(v));
+        buffer_[used_++] = static_cast<char>(v);
     }
-    void rawFloat(float f) { out_.append(reinterpret_cast<const char*>(&f), 4); }
+    void append(const void* data, std::size_t n) {
+        room(n);
+        std::memcpy(buffer_.get() + used_, data, n);
+        used_ += n;
+    }
+    void rawFloat(float f) { append(&f, 4); }
     void rawText(std::string_view s) {
         varint(s.size());
-        out_.append(s);
+        append(s.data(), s.size());
     }
     void tag(ValueTag t) { byte(static_cast<std::uint8_t>(t)); }
     // Room for a length written once what it measures is: patchLength(at).
     std::size_t reserveLength() {
-        out_.append(4, '\0');
-        return out_.size();
+        room(4);
+        used_ += 4;
+        return used_;
     }
     void patchLength(std::size_t at) {
-        auto n = static_cast<std::uint32_t>(out_.size() - at);
-        std::memcpy(out_.data() + at - 4, &n, 4);
+        auto n = static_cast<std::uint32_t>(used_ - at);
+        std::memcpy(buffer_.get() + at - 4, &n, 4);
     }
 
     void null() { tag(ValueTag::Null); }
@@ -80,7 +94,7 @@ class ValueWriter {
     }
     void number(double d) {
         tag(ValueTag::Double);
-        out_.append(reinterpret_cast<const char*>(&d), 8);
+        append(&d, 8);
     }
     void text(std::string_view s) {
         tag(ValueTag::Text);
@@ -89,12 +103,18 @@ class ValueWriter {
     void floats(const float* f, std::size_t n) {
         tag(ValueTag::Floats);
         varint(n);
-        out_.append(reinterpret_cast<const char*>(f), 4 * n);
+        append(f, 4 * n);
     }
     void list(std::size_t n) {
         tag(ValueTag::List);
         varint(n);
     }
+    // A JSON object: n keys, each followed by its value.
+    void map(std::size_t n) {
+        tag(ValueTag::Map);
+        varint(n);
+    }
+    void key(std::string_view k) { rawText(k); }
     void enumValue(std::uint32_t names, std::uint64_t value) {
         tag(ValueTag::Enum);
         varint(names);
@@ -107,10 +127,17 @@ class ValueWriter {
 
     // For fields written through JSON: references as marks that json() turns into identities.
     const FieldWriteContext& context() const { return context_; }
-    std::string& bytes() { return out_; }
 
   private:
-    std::string& out_;
+    void room(std::size_t n) {
+        if (used_ + n > capacity_) [[unlikely]]
+            grow(n);
+    }
+    void grow(std::size_t n);
+
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
     const ObjectNumbering* numbering_;
     std::uint32_t root_;
     FieldWriteContext context_;
@@ -201,6 +228,14 @@ class ValueReader {
     std::size_t list() {
         expect(ValueTag::List, "a list");
         return count();
+    }
+    std::size_t map() {
+        expect(ValueTag::Map, "an object");
+        return count();
+    }
+    // The next key of a map, which must be the one given.
+    void key(std::string_view want) {
+        if (rawText() != want) mismatch(want.data());
     }
     std::uint64_t enumValue();
     // Null, the object a Ref names, or a path (outside the snapshot) in `path`.
