@@ -14,7 +14,9 @@ struct PendingValues {
     Component* component;
     const TypeLayout* layout;
     std::uint32_t root;
-    std::size_t offset;
+    std::size_t offset;  // of the value of `slot`
+    std::size_t slot = 0;
+    bool late = false;  // only this value, restored after all the others
 };
 
 class BytesRebuilder {
@@ -34,9 +36,9 @@ class BytesRebuilder {
     }
 
     void loadFields() {
+        for (const PendingValues& p : pending_) loadComponent(p);
         // Fields whose setters would undo others' effect come last.
-        for (bool late : {false, true})
-            for (const PendingValues& p : pending_) loadComponent(p, late);
+        for (const PendingValues& p : late_) loadComponent(p);
     }
 
     RebuiltObjects& built() { return built_; }
@@ -72,17 +74,23 @@ class BytesRebuilder {
         r.skip(length);
     }
 
-    void loadComponent(const PendingValues& p, bool late) {
+    // The values of one component from p.slot on; those to restore last are
+    // put aside on the first pass, each as a pending value of its own.
+    void loadComponent(const PendingValues& p) {
+        const bool late = p.late;
         ValueReader r(*snapshot_.roots[p.root], starts_, p.root);
         r.seek(p.offset);
         r.lookup = &built_;
         r.context.owner = &p.component->gameObject();
         r.context.resolve = [this](const std::string& path) { return built_.scene().find(path); };
         r.context.identity = [this](const nlohmann::json& id) { return identity(id); };
-        for (const TypeLayout::Slot& slot : p.layout->slots) {
-            const FieldInfo& f = *slot.read;
+        const auto& slots = p.layout->slots;
+        for (std::size_t i = p.slot; i < (late ? p.slot + 1 : slots.size()); ++i) {
+            const FieldInfo& f = *slots[i].read;
             std::size_t at = r.offset();
-            if (f.restoredLast != late || f.readOnly) {
+            if (f.readOnly || (f.restoredLast && !late)) {
+                if (f.restoredLast && !f.readOnly)
+                    late_.push_back({p.component, p.layout, p.root, at, i, true});
                 r.skipValue();
                 continue;
             }
@@ -114,6 +122,7 @@ class BytesRebuilder {
     const Snapshot& snapshot_;
     std::vector<std::size_t> starts_;
     std::vector<PendingValues> pending_;
+    std::vector<PendingValues> late_;
 };
 
 }  // namespace
