@@ -33,7 +33,8 @@ enum class ValueTag : std::uint8_t {
     Enum,    // varint name list, varint value: the value's name in JSON
 };
 
-// Names a list of enum names for the snapshot's lifetime: the process.
+// Numbers a list of enum names for the life of the process; never reset, as
+// bytes taken and the codecs' own statics keep the numbers.
 std::uint32_t internNames(std::span<const char* const> names);
 std::span<const char* const> internedNames(std::uint32_t id);
 

@@ -134,6 +134,18 @@ TEST_F(SnapshotBytesTest, EveryKindOfFieldComesBackInBothForms) {
     }
 }
 
+// A difference between two captures in memory names the object, the
+// component and the field, as it does between two files.
+TEST_F(SnapshotBytesTest, ADifferenceNamesObjectComponentAndField) {
+    GameObject* a = make("A");
+    GameObject* inner = make("Inner", a);
+    eng::Snapshot before = eng::captureObjects({a});
+    keeper(inner).aim = {3, 4};
+    std::string d = eng::snapshotDifference(before, eng::captureObjects({a}));
+    EXPECT_NE(d.find("/A/Inner: Keeper.aim"), std::string::npos) << d;
+    EXPECT_NE(d.find("[3.0,4.0]"), std::string::npos) << d;
+}
+
 // Each root counts its own objects, so a root that did not change keeps its
 // bytes when a root before it goes: what lets undo steps share it.
 TEST_F(SnapshotBytesTest, ARootsBytesDoNotDependOnTheRootsBeforeIt) {
