@@ -28,10 +28,4 @@ void ObjectNumbering::put(const Object& o, Identity id) {
     bySlot_[o.slot()] = {o.generation(), id};
 }
 
-const Identity* ObjectNumbering::find(const Object& target) const {
-    if (target.slot() >= bySlot_.size()) return nullptr;
-    const Entry& e = bySlot_[target.slot()];
-    return e.generation == target.generation() ? &e.id : nullptr;
-}
-
 }  // namespace eng

@@ -2,10 +2,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/scene/object.h"
+
 namespace eng {
 
 class GameObject;
-class Object;
 
 // Where an object stands in a snapshot: its root, its place in that root's
 // objects depth first, and for a component its place among the object's.
@@ -23,7 +24,11 @@ class ObjectNumbering {
     // Numbers the root and everything under it not being destroyed; returns
     // how many objects that is.
     std::uint32_t number(const GameObject& root, std::uint32_t rootIndex);
-    const Identity* find(const Object& target) const;
+    const Identity* find(const Object& target) const {
+        if (target.slot() >= bySlot_.size()) return nullptr;
+        const Entry& e = bySlot_[target.slot()];
+        return e.generation == target.generation() ? &e.id : nullptr;
+    }
 
   private:
     void numberObject(const GameObject& obj, std::uint32_t rootIndex, std::uint32_t& next);

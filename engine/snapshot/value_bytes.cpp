@@ -64,15 +64,8 @@ void ValueWriter::grow(std::size_t n) {
     capacity_ = capacity;
 }
 
-void ValueWriter::reference(const Object* target) {
-    if (!target) return null();
-    if (const Identity* id = numbering_ ? numbering_->find(*target) : nullptr) {
-        tag(ValueTag::Ref);
-        varint(id->root == root_ ? 0 : id->root + 1);
-        varint(id->object);
-        varint(static_cast<std::uint64_t>(id->component + 1));
-        return;
-    }
+// Outside the snapshot: by path, as JSON writes it.
+void ValueWriter::referenceOutside(const Object* target) {
     if (auto* obj = dynamic_cast<const GameObject*>(target)) return text(obj->path());
     if (auto* c = dynamic_cast<const Component*>(target)) return text(c->gameObject().path());
     null();

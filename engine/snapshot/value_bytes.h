@@ -11,11 +11,10 @@
 #include <string_view>
 
 #include "engine/scene/component_type.h"
+#include "engine/snapshot/object_numbering.h"
 #include "engine/snapshot/snapshot_error.h"
 
 namespace eng {
-
-class ObjectNumbering;
 
 enum class ValueTag : std::uint8_t {
     Null,
@@ -122,7 +121,14 @@ class ValueWriter {
         varint(value);
     }
     // A reference as JSON writes it: an identity inside the snapshot, a path outside.
-    void reference(const Object* target);
+    void reference(const Object* target) {
+        const Identity* id = target && numbering_ ? numbering_->find(*target) : nullptr;
+        if (!id) return referenceOutside(target);
+        tag(ValueTag::Ref);
+        varint(id->root == root_ ? 0 : id->root + 1);
+        varint(id->object);
+        varint(static_cast<std::uint64_t>(id->component + 1));
+    }
     // A value its field gives only as JSON.
     void json(const nlohmann::json& j);
 
@@ -135,6 +141,7 @@ class ValueWriter {
             grow(n);
     }
     void grow(std::size_t n);
+    void referenceOutside(const Object* target);
 
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
