@@ -20,20 +20,16 @@ namespace {
 constexpr const char* kFormat = "Quillmoor room";
 
 // JSON holds no infinities (an unbreakable joint's limit): they go as the
-// texts the float fields read back.
-json finite(const json& in) {
-    if (in.is_number_float()) {
-        double d = in.get<double>();
-        if (std::isnan(d)) return "NaN";
-        if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
-        return in;
+// texts the float fields read back. In place, as a room is large.
+void makeFinite(json& j) {
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (std::isnan(d)) j = "NaN";
+        if (std::isinf(d)) j = d > 0 ? "Infinity" : "-Infinity";
+        return;
     }
-    if (in.is_array() || in.is_object()) {
-        json out = in;
-        for (auto& [key, value] : out.items()) value = finite(value);
-        return out;
-    }
-    return in;
+    if (j.is_array() || j.is_object())
+        for (auto& value : j) makeFinite(value);
 }
 
 // Being dragged by the pointer belongs to the pointer, as its joint does: the
@@ -67,7 +63,8 @@ json capturedRoom(eng::Scene& scene) {
 }  // namespace
 
 std::string RoomFileText(const json& room) {
-    json file = {{"format", kFormat}, {"version", kRoomFileVersion}, {"room", finite(room)}};
+    json file = {{"format", kFormat}, {"version", kRoomFileVersion}, {"room", room}};
+    makeFinite(file["room"]);
     return file.dump() + "\n";
 }
 
