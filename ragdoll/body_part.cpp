@@ -24,6 +24,19 @@ struct FieldCodec<Quillmoor::AngleLimits> {
     }
 };
 
+template <>
+struct FieldBytes<Quillmoor::AngleLimits> {
+    static void write(const Quillmoor::AngleLimits& l, ValueWriter& w) {
+        float f[2]{l.min, l.max};
+        w.floats(f, 2);
+    }
+    static void read(Quillmoor::AngleLimits& l, ValueReader& r) {
+        float f[2]{};
+        if (r.floats(f, 2, "a lower and an upper angle") != 2) r.mismatch("two angles");
+        l = {f[0], f[1]};
+    }
+};
+
 }  // namespace eng
 
 namespace Quillmoor {

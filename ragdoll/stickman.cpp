@@ -36,6 +36,33 @@ struct FieldCodec<Quillmoor::PoseProperty> {
     }
 };
 
+// Every stickman's capture writes a list of these, so without building JSON.
+template <>
+struct FieldBytes<Quillmoor::PoseProperty> {
+    static void write(const Quillmoor::PoseProperty& p, ValueWriter& w) {
+        w.map(4);
+        w.key("LocalRotationZ");
+        w.number(p.LocalRotationZ);
+        w.key("LocalX");
+        w.number(p.LocalX);
+        w.key("LocalY");
+        w.number(p.LocalY);
+        w.key("Transform");
+        FieldBytes<Ref<GameObject>>::write(p.Transform, w);
+    }
+    static void read(Quillmoor::PoseProperty& p, ValueReader& r) {
+        if (r.map() != 4) r.mismatch("a pose transform's rest values");
+        r.key("LocalRotationZ");
+        p.LocalRotationZ = static_cast<float>(r.number());
+        r.key("LocalX");
+        p.LocalX = static_cast<float>(r.number());
+        r.key("LocalY");
+        p.LocalY = static_cast<float>(r.number());
+        r.key("Transform");
+        FieldBytes<Ref<GameObject>>::read(p.Transform, r);
+    }
+};
+
 }  // namespace eng
 
 namespace Quillmoor {

@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "creations/rooms/room_picture.h"
 #include "creations/rooms/room_state.h"
+#include "engine/scene/game_object.h"
 #include "engine/snapshot/snapshot.h"
 #include "engine/util/atomic_file.h"
 #include "engine/util/file_bytes.h"
 #include "engine/util/log.h"
+#include "ragdoll/stickman.h"
 
 namespace Quillmoor {
 
@@ -17,26 +20,51 @@ namespace {
 constexpr const char* kFormat = "Quillmoor room";
 
 // JSON holds no infinities (an unbreakable joint's limit): they go as the
-// texts the float fields read back.
-json finite(const json& in) {
-    if (in.is_number_float()) {
-        double d = in.get<double>();
-        if (std::isnan(d)) return "NaN";
-        if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
-        return in;
+// texts the float fields read back. In place, as a room is large.
+void makeFinite(json& j) {
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (std::isnan(d)) j = "NaN";
+        if (std::isinf(d)) j = d > 0 ? "Infinity" : "-Infinity";
+        return;
     }
-    if (in.is_array() || in.is_object()) {
-        json out = in;
-        for (auto& [key, value] : out.items()) value = finite(value);
-        return out;
+    if (j.is_array() || j.is_object())
+        for (auto& value : j) makeFinite(value);
+}
+
+// Being dragged by the pointer belongs to the pointer, as its joint does: the
+// file holds every stickman let go, and the room goes on as it was.
+class LetGoForTheCapture {
+  public:
+    explicit LetGoForTheCapture(eng::Scene& scene) {
+        for (eng::GameObject* root : RoomRoots(scene))
+            for (Stickman* s : root->getComponentsInChildren<Stickman>(true))
+                if (s->IsGrabbedByTool) {
+                    s->IsGrabbedByTool = false;
+                    held_.emplace_back(s);
+                }
     }
-    return in;
+    ~LetGoForTheCapture() {
+        for (const auto& s : held_)
+            if (Stickman* stickman = s.get()) stickman->IsGrabbedByTool = true;
+    }
+    LetGoForTheCapture(const LetGoForTheCapture&) = delete;
+    LetGoForTheCapture& operator=(const LetGoForTheCapture&) = delete;
+
+  private:
+    std::vector<eng::Ref<Stickman>> held_;
+};
+
+json capturedRoom(eng::Scene& scene) {
+    LetGoForTheCapture letGo(scene);
+    return CaptureRoom(scene);
 }
 
 }  // namespace
 
 std::string RoomFileText(const json& room) {
-    json file = {{"format", kFormat}, {"version", kRoomFileVersion}, {"room", finite(room)}};
+    json file = {{"format", kFormat}, {"version", kRoomFileVersion}, {"room", room}};
+    makeFinite(file["room"]);
     return file.dump() + "\n";
 }
 
@@ -60,7 +88,8 @@ json ParseRoomFile(const std::string& text, const std::string& fileName) {
 }
 
 void SaveRoomFile(eng::Scene& scene, const std::filesystem::path& file) {
-    eng::writeFileAtomically(file, RoomFileText(CaptureRoom(scene)));
+    eng::writeFileAtomically(file, RoomFileText(capturedRoom(scene)));
+    WriteRoomPicture(scene, file);
 }
 
 void LoadRoomFile(eng::Scene& scene, const std::filesystem::path& file) {

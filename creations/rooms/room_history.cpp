@@ -21,8 +21,8 @@ using json = nlohmann::json;
 
 namespace {
 
-// One step: each root of the room as JSON text, shared with the step before
-// where the root did not change, and the room's settings.
+// One step: each root of the room as the bytes of its snapshot, shared with
+// the step before where the root did not change, and the room's settings.
 struct Step {
     std::vector<std::shared_ptr<const std::string>> roots;
     std::string rest;
@@ -40,30 +40,34 @@ History& history() {
     return h;
 }
 
-Step makeStep(const json& room, const Step* before) {
+// The root of the step before with the same bytes: at the same place, or
+// elsewhere when roots before it came or went.
+std::shared_ptr<const std::string> sameRoot(const std::string& bytes, std::size_t i,
+                                            const Step& before) {
+    if (i < before.roots.size() && *before.roots[i] == bytes) return before.roots[i];
+    for (const auto& root : before.roots)
+        if (root->size() == bytes.size() && *root == bytes) return root;
+    return nullptr;
+}
+
+Step makeStep(RoomCapture room, const Step* before) {
     Step step;
-    const json& objects = room["objects"];
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        std::string text = objects[i].dump();
-        if (before && i < before->roots.size() && *before->roots[i] == text) {
-            step.roots.push_back(before->roots[i]);
+    for (std::size_t i = 0; i < room.objects.roots.size(); ++i) {
+        auto& root = room.objects.roots[i];
+        if (auto shared = before ? sameRoot(*root, i, *before) : nullptr) {
+            step.roots.push_back(std::move(shared));
             continue;
         }
-        step.ownBytes += text.size();
-        step.roots.push_back(std::make_shared<const std::string>(std::move(text)));
+        step.ownBytes += root->size();
+        step.roots.push_back(std::move(root));
     }
-    json rest = room;
-    rest.erase("objects");
-    step.rest = rest.dump();
+    step.rest = room.rest.dump();
     step.ownBytes += step.rest.size();
     return step;
 }
 
-json roomOf(const Step& step) {
-    json room = json::parse(step.rest);
-    room["objects"] = json::array();
-    for (const auto& text : step.roots) room["objects"].push_back(json::parse(*text));
-    return room;
+RoomCapture roomOf(const Step& step) {
+    return {eng::Snapshot{step.roots}, json::parse(step.rest)};
 }
 
 bool ctrlHeld(const eng::InputState& in) {
@@ -117,7 +121,7 @@ void RoomHistory::onUpdate() {
 void RoomHistory::record() {
     History& h = history();
     Step* before = h.steps.empty() ? nullptr : &h.steps[h.current];
-    Step step = makeStep(CaptureRoom(scene()), before);
+    Step step = makeStep(CaptureRoomBytes(scene()), before);
     // A new step drops the ones undone.
     while (!h.steps.empty() && h.steps.size() > h.current + 1) {
         h.bytes -= h.steps.back().ownBytes;

@@ -38,18 +38,26 @@ std::vector<eng::GameObject*> RoomRoots(eng::Scene& scene) {
     return out;
 }
 
-json CaptureRoom(eng::Scene& scene) {
-    json room = eng::snapshotObjects(RoomRoots(scene));
-    room["settings"] = {{"Gravity", Settings::Gravity.Value}};
-    room["timeScale"] = eng::Time::timeScale();
+RoomCapture CaptureRoomBytes(eng::Scene& scene) {
+    return {eng::captureObjects(RoomRoots(scene)),
+            {{"settings", {{"Gravity", Settings::Gravity.Value}}},
+             {"timeScale", eng::Time::timeScale()}}};
+}
+
+json RoomJson(const RoomCapture& capture) {
+    json room = eng::snapshotJson(capture.objects);
+    room.update(capture.rest);
     return room;
 }
 
-std::vector<std::string> RestoreRoom(eng::Scene& scene, const json& room) {
-    std::vector<eng::GameObject*> old = RoomRoots(scene);
-    eng::RestoreReport report;
-    std::vector<eng::GameObject*> fresh = eng::buildObjects(scene, room, &report);
-    for (eng::GameObject* r : old) scene.destroyImmediate(r);
+json CaptureRoom(eng::Scene& scene) {
+    return RoomJson(CaptureRoomBytes(scene));
+}
+
+namespace {
+
+// Settings and time scale from a capture, which may come from a file.
+void restoreRest(const json& room, eng::RestoreReport& report) {
     if (room.contains("settings") && room["settings"].is_object())
         for (auto& [name, value] : room["settings"].items()) {
             if (!Settings::HasVariable(name) || !value.is_number() ||
@@ -66,8 +74,27 @@ std::vector<std::string> RestoreRoom(eng::Scene& scene, const json& room) {
         if (std::isfinite(scale))
             eng::Time::setTimeScale(static_cast<float>(std::clamp(scale, 0.0, 10.0)));
     }
+}
+
+template <class Objects>
+std::vector<std::string> replaceRoom(eng::Scene& scene, const Objects& objects, const json& rest) {
+    std::vector<eng::GameObject*> old = RoomRoots(scene);
+    eng::RestoreReport report;
+    std::vector<eng::GameObject*> fresh = eng::buildObjects(scene, objects, &report);
+    for (eng::GameObject* r : old) scene.destroyImmediate(r);
+    restoreRest(rest, report);
     eng::activateRestored(scene, fresh);
     return report.skipped;
+}
+
+}  // namespace
+
+std::vector<std::string> RestoreRoom(eng::Scene& scene, const json& room) {
+    return replaceRoom(scene, room, room);
+}
+
+std::vector<std::string> RestoreRoom(eng::Scene& scene, const RoomCapture& room) {
+    return replaceRoom(scene, room.objects, room.rest);
 }
 
 void ClearRoom(eng::Scene& scene) {

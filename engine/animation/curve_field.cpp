@@ -41,4 +41,36 @@ void FieldCodec<AnimationCurve>::load(AnimationCurve& c, const json& j,
     c = std::move(curve);
 }
 
+// As save writes it, keys with their tangents, which load then keeps.
+void FieldBytes<AnimationCurve>::write(const AnimationCurve& c, ValueWriter& w) {
+    w.map(3);
+    w.key("keys");
+    w.list(c.keys().size());
+    for (const auto& k : c.keys()) {
+        float f[4]{k.time, k.value, k.inTangent, k.outTangent};
+        w.floats(f, 4);
+    }
+    w.key("postWrap");
+    FieldBytes<AnimationCurve::Wrap>::write(c.postWrap, w);
+    w.key("preWrap");
+    FieldBytes<AnimationCurve::Wrap>::write(c.preWrap, w);
+}
+
+void FieldBytes<AnimationCurve>::read(AnimationCurve& c, ValueReader& r) {
+    if (r.map() != 3) r.mismatch("a curve");
+    r.key("keys");
+    std::vector<AnimationCurve::Key> keys(r.list());
+    for (auto& k : keys) {
+        float f[4]{};
+        if (r.floats(f, 4, "a curve key") != 4) r.mismatch("a curve key");
+        k = {f[0], f[1], f[2], f[3]};
+    }
+    AnimationCurve curve(std::move(keys));
+    r.key("postWrap");
+    FieldBytes<AnimationCurve::Wrap>::read(curve.postWrap, r);
+    r.key("preWrap");
+    FieldBytes<AnimationCurve::Wrap>::read(curve.preWrap, r);
+    c = std::move(curve);
+}
+
 }  // namespace eng

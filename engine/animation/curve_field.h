@@ -15,4 +15,10 @@ struct FieldCodec<AnimationCurve> {
     static void load(AnimationCurve& c, const json& j, const FieldReadContext& ctx);
 };
 
+template <>
+struct FieldBytes<AnimationCurve> {
+    static void write(const AnimationCurve& c, ValueWriter& w);
+    static void read(AnimationCurve& c, ValueReader& r);
+};
+
 }  // namespace eng

@@ -24,6 +24,26 @@ struct FieldCodec<const AudioClip*> {
 };
 
 template <>
+struct FieldBytes<const AudioClip*> {
+    static void write(const AudioClip* clip, ValueWriter& w) {
+        if (clip)
+            w.text(clip->resourcePath());
+        else
+            w.null();
+    }
+    static void read(const AudioClip*& clip, ValueReader& r) {
+        if (r.peek() == ValueTag::Null) {
+            r.tag();
+            clip = nullptr;
+            return;
+        }
+        std::string path(r.text());
+        clip = AudioClip::load(path);
+        if (!clip) throw FieldError("no playable sound \"" + path + "\"");
+    }
+};
+
+template <>
 struct FieldCodec<AudioMixerGroup*> {
     static json save(const AudioMixerGroup* group, const FieldWriteContext&) {
         return group ? json(group->name()) : json(nullptr);

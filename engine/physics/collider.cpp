@@ -47,15 +47,47 @@ void Collider::onEnabled() {
 }
 
 std::vector<Ref<Collider>> Collider::ignoredColliders() const {
-    std::vector<std::pair<std::string, Ref<Collider>>> named;
-    for (const Ref<Collider>& r : ignoring_.empty() ? pendingIgnoring_ : ignoring_)
-        if (Collider* c = r.get())
-            named.emplace_back(c->gameObject().path() + ":" + c->type().name(), r);
-    // By place in the tree, so that a rebuilt room lists them as the saved one did.
-    std::stable_sort(named.begin(), named.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // By place in the tree (roots by name, children in their order, then the
+    // type), so that a rebuilt room lists them as the saved one did. Found
+    // without building paths: every capture of a room asks each collider.
+    struct Place {
+        Collider* collider;
+        std::uint32_t first, last;  // its objects in `chains`, root first
+        std::uint32_t order;        // in ignoring_, for places alike
+    };
+    const std::vector<Ref<Collider>>& ignoring = ignoring_.empty() ? pendingIgnoring_ : ignoring_;
+    std::vector<const Transform*> chains;
+    chains.reserve(ignoring.size() * 6);
+    std::vector<Place> places;
+    places.reserve(ignoring.size());
+    for (const Ref<Collider>& r : ignoring) {
+        Collider* c = r.get();
+        if (!c) continue;
+        auto first = static_cast<std::uint32_t>(chains.size());
+        for (const Transform* t = &c->transform(); t; t = t->parent()) chains.push_back(t);
+        std::reverse(chains.begin() + first, chains.end());
+        places.push_back({c, first, static_cast<std::uint32_t>(chains.size()),
+                          static_cast<std::uint32_t>(places.size())});
+    }
+    std::sort(places.begin(), places.end(), [&chains](const Place& a, const Place& b) {
+        std::uint32_t i = a.first, j = b.first;
+        while (i < a.last && j < b.last && chains[i] == chains[j]) ++i, ++j;
+        if (i < a.last && j < b.last) {
+            const Transform* parent = chains[i]->parent();
+            if (!parent) {
+                int c = chains[i]->gameObject().name.compare(chains[j]->gameObject().name);
+                return c ? c < 0 : a.order < b.order;
+            }
+            for (const Transform* child : parent->children())
+                if (child == chains[i] || child == chains[j]) return child == chains[i];
+        }
+        if (i < a.last || j < b.last) return i == a.last;  // the one above first
+        int c = a.collider->type().name().compare(b.collider->type().name());
+        return c ? c < 0 : a.order < b.order;
+    });
     std::vector<Ref<Collider>> out;
-    for (auto& [name, r] : named) out.push_back(r);
+    out.reserve(places.size());
+    for (const Place& p : places) out.push_back(p.collider);
     return out;
 }
 

@@ -11,6 +11,8 @@ namespace eng {
 class Component;
 class GameObject;
 class Object;
+class ValueReader;
+class ValueWriter;
 
 // How a field reads references while loading: paths are resolved by the
 // template loader; a copy between live components passes handles directly.
@@ -31,6 +33,9 @@ struct FieldInfo {
     std::string name;
     std::function<nlohmann::json(const Component&, const FieldWriteContext&)> save;
     std::function<void(Component&, const nlohmann::json&, const FieldReadContext&)> load;
+    // The same value in a binary snapshot (engine/snapshot), without JSON.
+    std::function<void(const Component&, ValueWriter&)> writeBytes;
+    std::function<void(Component&, ValueReader&)> readBytes;
     // Restored after the other fields, whose setters would undo it.
     bool restoredLast = false;
     bool readOnly = false;  // shown in dumps, never set

@@ -32,6 +32,12 @@ struct EnumNames;
 template <class T, class Enable = void>
 struct FieldCodec;
 
+}  // namespace eng
+
+#include "engine/snapshot/field_bytes.h"
+
+namespace eng {
+
 namespace detail {
 [[noreturn]] void fieldTypeError(const char* expected, const json& got);
 json refToJson(const Object* target, const GameObject* object, const FieldWriteContext& ctx);
@@ -231,6 +237,12 @@ class FieldList {
                       },
                       [member](Component& c, const json& j, const FieldReadContext& ctx) {
                           FieldCodec<T>::load(static_cast<C&>(c).*member, j, ctx);
+                      },
+                      [member](const Component& c, ValueWriter& w) {
+                          FieldBytes<T>::write(static_cast<const C&>(c).*member, w);
+                      },
+                      [member](Component& c, ValueReader& r) {
+                          FieldBytes<T>::read(static_cast<C&>(c).*member, r);
                       }});
         return *this;
     }
@@ -247,6 +259,15 @@ class FieldList {
                           if (!setter) throw FieldError("the field is read-only");
                           V v{};
                           FieldCodec<V>::load(v, j, ctx);
+                          (static_cast<C&>(c).*setter)(std::move(v));
+                      },
+                      [getter](const Component& c, ValueWriter& w) {
+                          FieldBytes<V>::write((static_cast<const C&>(c).*getter)(), w);
+                      },
+                      [setter](Component& c, ValueReader& r) {
+                          if (!setter) throw FieldError("the field is read-only");
+                          V v{};
+                          FieldBytes<V>::read(v, r);
                           (static_cast<C&>(c).*setter)(std::move(v));
                       }});
         out_.back().readOnly = setter == nullptr;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/snapshot/snapshot.h"
+
 namespace eng {
 
 using json = nlohmann::json;
@@ -91,6 +93,10 @@ std::string snapshotDifference(const json& a, const json& b) {
         if (key != "objects" && !same(value, b.value(key, json())))
             return differ(key, value, b[key]);
     return {};
+}
+
+std::string snapshotDifference(const Snapshot& a, const Snapshot& b) {
+    return snapshotDifference(snapshotJson(a), snapshotJson(b));
 }
 
 }  // namespace eng

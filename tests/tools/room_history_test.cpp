@@ -157,4 +157,22 @@ TEST_F(RoomHistoryTest, AStepHoldsOnlyWhatChanged) {
     EXPECT_LT(crate, (still - before) / 4) << "the frozen stickmen are shared, not copied";
 }
 
+// Each root's bytes stand alone: with the first of the stickmen gone, the
+// others are still shared, and undo brings the first back.
+TEST_F(RoomHistoryTest, ARootGoneBeforeOthersLeavesThemShared) {
+    for (float x : {-4.0f, -2.0f, 0.0f, 2.0f}) Quillmoor::SpawnWithStamp("Stickman", {x, 0.02f});
+    for (eng::GameObject* r : Quillmoor::RoomRoots(scene())) r->setActive(false);
+    Quillmoor::UserAction::Finished();
+    frames(1);
+    const std::size_t roomBytes = RoomHistory::MemoryInUse();
+    const std::size_t stickmen = named("Stickman(Clone)").size();
+    scene().destroy(Quillmoor::RoomRoots(scene()).front());
+    Quillmoor::UserAction::Finished();
+    frames(2);
+    EXPECT_LT(RoomHistory::MemoryInUse() - roomBytes, roomBytes / 40)
+        << "the three left are not copied";
+    press("Ctrl+Z");
+    EXPECT_EQ(named("Stickman(Clone)").size(), stickmen);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/services/time_stamper.h"
@@ -152,6 +153,18 @@ TEST_F(RoomFileTest, AnOlderFileLoadsWithOneWarning) {
     auto* body = Quillmoor::RoomRoots(scene())[0]->getComponent<eng::RigidBody>();
     ASSERT_TRUE(body);
     EXPECT_EQ(body->gravityScale(), 1.0f);
+}
+
+// What JSON cannot hold (an unbreakable joint's limit) goes as a text the
+// fields read back, however deep it sits.
+TEST_F(RoomFileTest, InfinitiesGoAsTextsAtAnyDepth) {
+    const double inf = std::numeric_limits<double>::infinity();
+    json room = {{"objects", json::array()},
+                 {"deep", {{"list", {1.5, -inf, json::array({inf})}}}},
+                 {"odd", std::nan("")}};
+    json back = Quillmoor::ParseRoomFile(Quillmoor::RoomFileText(room), "x.room");
+    EXPECT_EQ(back["deep"]["list"], json({1.5, "-Infinity", json::array({"Infinity"})}));
+    EXPECT_EQ(back["odd"], "NaN");
 }
 
 }  // namespace

@@ -34,7 +34,14 @@ std::vector<std::string> catalogueTemplates() {
 }
 
 class RoomRoundTrip : public ragdoll_test::GameTest,
-                      public ::testing::WithParamInterface<std::string> {};
+                      public ::testing::WithParamInterface<std::string> {
+  protected:
+    // The two forms a room is kept in: bytes for undo, JSON for files.
+    std::vector<std::string> restoreAs(bool fromFile, const Quillmoor::RoomCapture& room) {
+        return fromFile ? Quillmoor::RestoreRoom(scene(), Quillmoor::RoomJson(room))
+                        : Quillmoor::RestoreRoom(scene(), room);
+    }
+};
 
 // Spawned, run for a second, captured, rebuilt into an emptied room and
 // captured again: every field of every component comes back as it was.
@@ -43,14 +50,19 @@ TEST_P(RoomRoundTrip, EveryFieldComesBack) {
     spawn("Environment/Box", {0, 1.5f});
     spawn(GetParam(), {0, 1.5f});
     seconds(1);
-    json first = Quillmoor::CaptureRoom(scene());
-    ASSERT_FALSE(first["objects"].empty());
-    Quillmoor::ClearRoom(scene());
-    ASSERT_TRUE(Quillmoor::RoomRoots(scene()).empty());
-    std::vector<std::string> skipped = Quillmoor::RestoreRoom(scene(), first);
-    EXPECT_TRUE(skipped.empty()) << GetParam() << ": " << skipped.front();
-    json second = Quillmoor::CaptureRoom(scene());
-    EXPECT_EQ(eng::snapshotDifference(first, second), "") << "in " << GetParam();
+    Quillmoor::RoomCapture first = Quillmoor::CaptureRoomBytes(scene());
+    ASSERT_FALSE(first.objects.roots.empty());
+    for (bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "from JSON" : "from bytes");
+        Quillmoor::ClearRoom(scene());
+        ASSERT_TRUE(Quillmoor::RoomRoots(scene()).empty());
+        std::vector<std::string> skipped = restoreAs(fromFile, first);
+        EXPECT_TRUE(skipped.empty()) << GetParam() << ": " << skipped.front();
+        Quillmoor::RoomCapture second = Quillmoor::CaptureRoomBytes(scene());
+        EXPECT_EQ(eng::snapshotDifference(first.objects, second.objects), "")
+            << "in " << GetParam();
+        EXPECT_EQ(first.rest, second.rest);
+    }
 }
 
 // The rebuilt room runs on: a second later it is still there, and a third
@@ -58,13 +70,17 @@ TEST_P(RoomRoundTrip, EveryFieldComesBack) {
 TEST_P(RoomRoundTrip, RebuiltRoomRunsOn) {
     spawn(GetParam(), {0, 1.5f});
     seconds(0.5f);
-    json first = Quillmoor::CaptureRoom(scene());
-    Quillmoor::RestoreRoom(scene(), first);
-    seconds(1);
-    json later = Quillmoor::CaptureRoom(scene());
-    Quillmoor::RestoreRoom(scene(), later);
-    EXPECT_EQ(eng::snapshotDifference(later, Quillmoor::CaptureRoom(scene())), "")
-        << "in " << GetParam();
+    for (bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "from JSON" : "from bytes");
+        restoreAs(fromFile, Quillmoor::CaptureRoomBytes(scene()));
+        seconds(1);
+        Quillmoor::RoomCapture later = Quillmoor::CaptureRoomBytes(scene());
+        restoreAs(fromFile, later);
+        EXPECT_EQ(
+            eng::snapshotDifference(later.objects, Quillmoor::CaptureRoomBytes(scene()).objects),
+            "")
+            << "in " << GetParam();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, RoomRoundTrip, ::testing::ValuesIn(catalogueTemplates()),
