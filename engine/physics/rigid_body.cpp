@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/box2d/convert.h"
+#include "engine/physics/box2d/geometry.h"
 #include "engine/physics/box2d/world_impl.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -168,6 +169,9 @@ void RigidBody::applyMass() {
     // Box2D moves the velocity with the centre of mass as colliders join; a
     // body not yet stepped keeps the velocity of the centre it was made with.
     if (freshBody_) body_->SetLinearVelocity(detail::toB2(initialVelocity_));
+    detail::BodyExtent extent = detail::extentOf(*body_);
+    minExtent_ = extent.min;
+    maxExtent_ = extent.max;
     // Softness computed from the masses must follow them.
     for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)
         if (auto* j = reinterpret_cast<Joint*>(e->joint->GetUserData().pointer)) j->massChanged();

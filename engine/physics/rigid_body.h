@@ -13,7 +13,8 @@ namespace eng {
 class PhysicsWorld;
 namespace detail {
 struct WorldImpl;
-}
+class ContinuousGate;
+}  // namespace detail
 
 // A body of the simulation. While simulated and not static it owns its
 // object's transform: each step writes its pose there. Moving the transform by
@@ -96,6 +97,7 @@ class RigidBody final : public Component {
 
   private:
     friend struct detail::WorldImpl;
+    friend class detail::ContinuousGate;
     friend class Collider;
     friend class Joint;
     bool followsTransform() const;
@@ -133,6 +135,10 @@ class RigidBody final : public Component {
     std::vector<Collider*> colliders_;
     int index_ = -1;
     int depth_ = 0;
+    // Of its solid shapes, from the centre of mass: what continuous collision needs.
+    float minExtent_ = 0, maxExtent_ = 0;
+    std::uint32_t gateStep_ = 0;
+    std::uint32_t gateSlowSince_ = 0, gateSlowLast_ = 0;  // the run of slow steps
 
     // What the last write put into the transform, to tell code moves apart.
     Vec2 writtenPosition_;
