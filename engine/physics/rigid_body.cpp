@@ -449,10 +449,11 @@ bool RigidBody::isTouchingLayers(unsigned layerMask) const {
     return false;
 }
 
-std::vector<ContactPoint> RigidBody::contacts() const {
-    std::vector<ContactPoint> out;
-    if (!body_) return out;
-    for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
+namespace {
+// Each point of the body's touching contacts until `take` says it has enough.
+template <class Take>
+void eachContactPoint(b2Body* body, Take&& take) {
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
         b2Contact* c = e->contact;
         if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())
             continue;
@@ -460,12 +461,34 @@ std::vector<ContactPoint> RigidBody::contacts() const {
         c->GetWorldManifold(&wm);
         const b2Manifold* m = c->GetManifold();
         // Box2D's normal points from A to B; ours toward this body.
-        float sign = c->GetFixtureA()->GetBody() == body_ ? -1.0f : 1.0f;
+        float sign = c->GetFixtureA()->GetBody() == body ? -1.0f : 1.0f;
         for (int i = 0; i < m->pointCount; ++i)
-            out.push_back({fromB2(wm.points[i]), fromB2(wm.normal) * sign, wm.separations[i],
-                           m->points[i].normalImpulse, m->points[i].tangentImpulse});
+            if (!take(ContactPoint{fromB2(wm.points[i]), fromB2(wm.normal) * sign,
+                                   wm.separations[i], m->points[i].normalImpulse,
+                                   m->points[i].tangentImpulse}))
+                return;
     }
+}
+}  // namespace
+
+std::vector<ContactPoint> RigidBody::contacts() const {
+    std::vector<ContactPoint> out;
+    if (body_)
+        eachContactPoint(body_, [&](const ContactPoint& p) {
+            out.push_back(p);
+            return true;
+        });
     return out;
+}
+
+int RigidBody::contacts(std::span<ContactPoint> out) const {
+    std::size_t n = 0;
+    if (body_ && !out.empty())
+        eachContactPoint(body_, [&](const ContactPoint& p) {
+            out[n++] = p;
+            return n < out.size();
+        });
+    return static_cast<int>(n);
 }
 
 // --- transform sync ----------------------------------------------------------

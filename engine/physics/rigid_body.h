@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/vec.h"
@@ -88,6 +89,9 @@ class RigidBody final : public Component {
     bool isTouchingLayers(unsigned layerMask = 0xFFFFFFFFu) const;
     // The current touching contacts of its colliders (triggers excluded).
     std::vector<ContactPoint> contacts() const;
+    // The first of them, as many as fit in `out`, without a list made each
+    // time: how many it wrote.
+    int contacts(std::span<ContactPoint> out) const;
     const std::vector<Collider*>& attachedColliders() const;
     // Present in the simulation (active, enabled).
     bool inWorld() const { return body_ != nullptr; }
