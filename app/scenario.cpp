@@ -103,6 +103,20 @@ bool asksForScreenshots(const json& scenario) {
     return false;
 }
 
+// Saving a room, by its step or from the rooms panel, writes its picture
+// too; without OpenGL the room is saved without one.
+bool savesRooms(const json& scenario) {
+    if (!scenario.contains("steps") || !scenario["steps"].is_array()) return false;
+    for (const json& step : scenario["steps"]) {
+        if (!step.is_object()) continue;
+        if (step.contains("save")) return true;
+        const json& pressed = step.value("click", json());
+        if (pressed.is_string() && pressed.get<std::string>().starts_with("RoomsPanel/"))
+            return true;
+    }
+    return false;
+}
+
 class Runner {
   public:
     Runner(const json& scenario, std::string file, float frameTime, eng::HeadlessRenderer* renderer)
@@ -250,6 +264,8 @@ void runScenario(const ScenarioRun& run) {
         std::string why;
         renderer = eng::HeadlessRenderer::create(&why);
         if (!renderer) throw ScenarioError(file + ": cannot draw screenshots: " + why);
+    } else if (savesRooms(scenario)) {
+        renderer = eng::HeadlessRenderer::create();
     }
 
     Session session({.headless = true, .dataDir = run.dataDir});

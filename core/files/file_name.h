@@ -9,9 +9,9 @@ inline constexpr std::size_t kMaxFileNameLength = 100;
 // A name's limit on the common file systems: 255 bytes (ext4) or 255 UTF-16
 // units (NTFS), which a UTF-8 byte count never exceeds.
 inline constexpr std::size_t kMaxFileNameBytes = 255;
-// The longest extension a user file gets: ".png", the preview beside a record
-// (".bp", ".p" and ".w" are shorter).
-inline constexpr std::size_t kMaxExtensionBytes = 4;
+// The longest extension a user file gets: ".room" (the previews' ".png" and
+// ".bp", ".p" and ".w" are shorter).
+inline constexpr std::size_t kMaxExtensionBytes = 5;
 
 // A name typed by the user, checked before it becomes a file name.
 struct FileNameCheck {

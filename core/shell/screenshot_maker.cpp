@@ -59,12 +59,17 @@ std::optional<std::filesystem::path> ScreenshotMaker::ScreenShotName(
 void ScreenshotMaker::onUpdate() {
     if (!captureScreenshot && !captureVideo) return;
     captureScreenshot = false;
-    eng::GameObject* hidden = hiddenObject.get();
-    if (hidden) hidden->setActive(false);
     capture();
-    if (hidden) hidden->setActive(true);
     if (!optimizeForManyScreenshots) releaseBuffers();
     if (!captureVideo) gameObject().setActive(false);
+}
+
+bool ScreenshotMaker::CaptureNow(const std::filesystem::path& file) {
+    std::unique_ptr<eng::Texture> picture = drawPicture();
+    bool written = picture && write(*picture, file);
+    if (!optimizeForManyScreenshots) releaseBuffers();
+    if (written) screenShot = std::move(picture);
+    return written;
 }
 
 void ScreenshotMaker::onDisabled() {
@@ -94,26 +99,39 @@ void ScreenshotMaker::releaseBuffers() {
     screenShot.reset();
 }
 
-void ScreenshotMaker::capture() {
+std::unique_ptr<eng::Texture> ScreenshotMaker::drawPicture() {
     auto* camera = getComponent<eng::Camera>();
-    if (!camera) return;
+    if (!camera) return nullptr;
     ensureBuffers();
+    eng::GameObject* hidden = hiddenObject.get();
+    if (hidden) hidden->setActive(false);
     std::unique_ptr<eng::Texture> picture = eng::captureCamera(*camera, renderTexture);
+    if (hidden) hidden->setActive(true);
+    return picture;
+}
+
+bool ScreenshotMaker::write(const eng::Texture& picture, const std::filesystem::path& file) {
+    auto imageFormat = static_cast<eng::ImageFormat>(static_cast<int>(format));
+    try {
+        // Encoded here; the thread gets only the finished bytes.
+        eng::writeFileInBackground(eng::encodeImage(picture, imageFormat), file);
+    } catch (const std::exception& e) {
+        eng::logWarning("cannot encode the capture " + file.string() + ": " + e.what());
+        return false;
+    }
+    counter += 1;
+    return true;
+}
+
+void ScreenshotMaker::capture() {
+    std::unique_ptr<eng::Texture> picture = drawPicture();
     if (!picture) {
         eng::logWarning("no capture for \"" + levelName + "\": nothing is drawn in this run");
         return;
     }
     std::optional<std::filesystem::path> file = ScreenShotName(levelName);
     if (!file) return;
-    counter += 1;
-    auto imageFormat = static_cast<eng::ImageFormat>(static_cast<int>(format));
-    try {
-        // Encoded here; the thread gets only the finished bytes.
-        std::string bytes = eng::encodeImage(*picture, imageFormat);
-        eng::writeFileInBackground(std::move(bytes), *file);
-    } catch (const std::exception& e) {
-        eng::logWarning("cannot encode the capture " + file->string() + ": " + e.what());
-    }
+    write(*picture, *file);
     screenShot = std::move(picture);
 }
 

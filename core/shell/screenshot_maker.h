@@ -38,6 +38,10 @@ class ScreenshotMaker : public eng::Component {
     std::string levelName;
 
     void CaptureScreenshot(const std::string& name);
+    // Draws the room now, between frames, and writes the picture to `file`
+    // (atomically, on a thread of its own). False when nothing is drawn in
+    // this run (no renderer) or the picture cannot be encoded.
+    bool CaptureNow(const std::filesystem::path& file);
     // Where a capture named so goes, or none when the name cannot be a file name.
     std::optional<std::filesystem::path> ScreenShotName(const std::string& name) const;
     static std::string FormatExtension(Format format);
@@ -47,6 +51,8 @@ class ScreenshotMaker : public eng::Component {
 
   private:
     void capture();
+    std::unique_ptr<eng::Texture> drawPicture();
+    bool write(const eng::Texture& picture, const std::filesystem::path& file);
     void ensureBuffers();
     void releaseBuffers();
 };

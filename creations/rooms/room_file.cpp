@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "creations/rooms/room_picture.h"
 #include "creations/rooms/room_state.h"
+#include "engine/scene/game_object.h"
 #include "engine/snapshot/snapshot.h"
 #include "engine/util/atomic_file.h"
 #include "engine/util/file_bytes.h"
 #include "engine/util/log.h"
+#include "ragdoll/stickman.h"
 
 namespace Quillmoor {
 
@@ -31,6 +34,34 @@ json finite(const json& in) {
         return out;
     }
     return in;
+}
+
+// Being dragged by the pointer belongs to the pointer, as its joint does: the
+// file holds every stickman let go, and the room goes on as it was.
+class LetGoForTheCapture {
+  public:
+    explicit LetGoForTheCapture(eng::Scene& scene) {
+        for (eng::GameObject* root : RoomRoots(scene))
+            for (Stickman* s : root->getComponentsInChildren<Stickman>(true))
+                if (s->IsGrabbedByTool) {
+                    s->IsGrabbedByTool = false;
+                    held_.emplace_back(s);
+                }
+    }
+    ~LetGoForTheCapture() {
+        for (const auto& s : held_)
+            if (Stickman* stickman = s.get()) stickman->IsGrabbedByTool = true;
+    }
+    LetGoForTheCapture(const LetGoForTheCapture&) = delete;
+    LetGoForTheCapture& operator=(const LetGoForTheCapture&) = delete;
+
+  private:
+    std::vector<eng::Ref<Stickman>> held_;
+};
+
+json capturedRoom(eng::Scene& scene) {
+    LetGoForTheCapture letGo(scene);
+    return CaptureRoom(scene);
 }
 
 }  // namespace
@@ -60,7 +91,8 @@ json ParseRoomFile(const std::string& text, const std::string& fileName) {
 }
 
 void SaveRoomFile(eng::Scene& scene, const std::filesystem::path& file) {
-    eng::writeFileAtomically(file, RoomFileText(CaptureRoom(scene)));
+    eng::writeFileAtomically(file, RoomFileText(capturedRoom(scene)));
+    WriteRoomPicture(scene, file);
 }
 
 void LoadRoomFile(eng::Scene& scene, const std::filesystem::path& file) {

@@ -22,7 +22,8 @@ inline constexpr int kRoomFileVersion = 1;
 inline constexpr const char* kRoomFileExtension = ".room";
 inline constexpr const char* kRoomsFolder = "Rooms";
 
-// Writes the room of the scene atomically.
+// Writes the room of the scene atomically, then its picture beside it (see
+// WriteRoomPicture) when this run draws. What the pointer holds is left out.
 void SaveRoomFile(eng::Scene& scene, const std::filesystem::path& file);
 // Replaces the room of the scene with the file's; a damaged file throws
 // RoomFileError and changes nothing.

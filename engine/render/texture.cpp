@@ -8,13 +8,15 @@
 
 namespace eng {
 namespace {
+// Never destroyed: textures of other statics (the sprite cache) end after
+// these would, and still hand in their names.
 std::mutex& releasedMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::vector<ReleasedGpuTexture>& released() {
-    static std::vector<ReleasedGpuTexture> names;
-    return names;
+    static auto* names = new std::vector<ReleasedGpuTexture>;
+    return *names;
 }
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f));

@@ -43,6 +43,10 @@ class Component : public Object {
     // Its first frame has run.
     bool started() const { return started_; }
     bool destroyRequested() const { return destroyRequested_; }
+    // Part of this run rather than of what is saved (a joint the pointer drags
+    // with): snapshots leave it out.
+    bool leftOutOfSnapshots() const { return leftOutOfSnapshots_; }
+    void leaveOutOfSnapshots() { leftOutOfSnapshots_ = true; }
 
     // Runs the routine at once up to its first wait; the scene resumes it later.
     RoutineId startRoutine(Routine routine);
@@ -80,6 +84,7 @@ class Component : public Object {
     bool started_ = false;
     bool live_ = false;  // active, enabled and receiving calls
     bool destroyRequested_ = false;
+    bool leftOutOfSnapshots_ = false;
 };
 
 }  // namespace eng

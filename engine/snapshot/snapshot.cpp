@@ -12,6 +12,10 @@ using json = nlohmann::json;
 
 namespace {
 
+bool written(const Component& c) {
+    return !c.destroyRequested() && !c.leftOutOfSnapshots();
+}
+
 // Identities: an object is {"$id": [n]}, its k-th component {"$id": [n, k]},
 // numbered depth first in the order written.
 class Identities {
@@ -21,7 +25,7 @@ class Identities {
         ids_[&obj] = {n, -1};
         int k = 0;
         for (const auto& c : obj.components())
-            if (!c->destroyRequested()) ids_[c.get()] = {n, k++};
+            if (written(*c)) ids_[c.get()] = {n, k++};
         for (const Transform* child : obj.transform().children())
             if (!child->gameObject().destroyRequested()) number(child->gameObject());
     }
@@ -50,7 +54,7 @@ json writeObject(const GameObject& obj, const FieldWriteContext& ctx) {
     const Transform& t = obj.transform();
     json comps = json::array();
     for (const auto& c : obj.components()) {
-        if (c->destroyRequested()) continue;
+        if (!written(*c)) continue;
         json fields = json::object();
         for (const FieldInfo& f : c->type().fields())
             if (!f.readOnly) fields[f.name] = f.save(*c, ctx);

@@ -8,6 +8,7 @@
 #include "engine/platform/asset_directory.h"
 #include "engine/util/log.h"
 #include "engine/window/screen.h"
+#include "engine/window/sdl/display_loss.h"
 #include "engine/window/sdl/sdl_events.h"
 
 namespace eng {
@@ -69,6 +70,7 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     setIcon(impl_->window);
+    sdl::endCleanlyWhenTheDisplayGoes();
     setVsync(options.vsync);
     impl_->updateScreen();
     const std::string platform = SDL_GetPlatform();

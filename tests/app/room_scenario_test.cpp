@@ -3,6 +3,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "creations/rooms/room_picture.h"
+#include "engine/render/image_codec.h"
+#include "engine/render/texture.h"
 #include "tests/support/run_binary.h"
 
 namespace {
@@ -24,6 +27,11 @@ struct RoomScenarioTest : ::testing::Test {
         std::ifstream in(dir.file("out.json"));
         return json::parse(in);
     }
+    static bool isRoomPicture(const std::filesystem::path& file) {
+        auto picture = eng::loadImageFile(file);
+        return picture && picture->width() == Quillmoor::kRoomPictureWidth &&
+               picture->height() == Quillmoor::kRoomPictureHeight;
+    }
     static std::vector<std::string> names(const json& dump) {
         std::vector<std::string> out;
         for (const json& o : dump["objects"]) out.push_back(o["name"]);
@@ -38,6 +46,7 @@ TEST_F(RoomScenarioTest, ASavedRoomOpensInTheNextRunByStepAndByCommandLine) {
                          {"save": ")" +
                      room + R"("}])");
     ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    EXPECT_TRUE(isRoomPicture(dir.file("crates.png"))) << "the picture beside the file";
     json before = dump();
 
     for (const std::string& how : {std::string("step"), std::string("--room")}) {
@@ -61,6 +70,16 @@ TEST_F(RoomScenarioTest, ASavedRoomOpensInTheNextRunByStepAndByCommandLine) {
         }
         EXPECT_EQ(boxes, 2);
     }
+}
+
+// The panel's presses save as the step does, picture and all.
+TEST_F(RoomScenarioTest, ThePanelSavesARoomWithItsPictureInAScenario) {
+    auto r = run(R"([{"spawn": "Environment/Box", "at": [0, 3]}, {"seconds": 0.5},
+                     {"click": "ToolBar/RoomsPanel"}, {"set": "RoomsPanel/Name", "value": "Box"},
+                     {"click": "RoomsPanel/Save"}])");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("data") / "Rooms" / "Box.room"));
+    EXPECT_TRUE(isRoomPicture(dir.file("data") / "Rooms" / "Box.png"));
 }
 
 TEST_F(RoomScenarioTest, AMissingOrDamagedRoomEndsTheRunWithOneLine) {

@@ -44,9 +44,9 @@ TEST(FileName, AcceptsOrdinaryNamesTrimmed) {
          "\u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645"},
         {"坦克 Τανκ دبابة", "坦克 Τανκ دبابة"},
         {std::string(100, 'x'), std::string(100, 'x')},
-        {repeat(kZhe, 100), repeat(kZhe, 100)},                      // 200 bytes
-        {repeat(kHan, 83), repeat(kHan, 83)},                        // 249 bytes
-        {repeat(kRocket, 62) + "abc", repeat(kRocket, 62) + "abc"},  // 251 bytes, + ".png" = 255
+        {repeat(kZhe, 100), repeat(kZhe, 100)},                    // 200 bytes
+        {repeat(kHan, 83), repeat(kHan, 83)},                      // 249 bytes
+        {repeat(kRocket, 62) + "ab", repeat(kRocket, 62) + "ab"},  // 250 bytes, + ".room" = 255
     };
     for (const auto& [typed, name] : cases) {
         auto check = checkFileName(typed);
@@ -140,8 +140,9 @@ TEST(FileName, RefusesWhatBreaksOnOtherSystemsSayingWhy) {
         {"COM\u00b9", device("COM\u00b9")},
         {"LPT\u00b3", device("LPT\u00b3")},
         {std::string(101, 'x'), "The name must be 1 to 100 characters long."},
-        {repeat(kRocket, 100), tooLong},  // 100 characters, 400 bytes
-        {repeat(kHan, 84), tooLong},      // 252 bytes
+        {repeat(kRocket, 100), tooLong},         // 100 characters, 400 bytes
+        {repeat(kHan, 84), tooLong},             // 252 bytes
+        {repeat(kRocket, 62) + "abc", tooLong},  // 251 bytes: 256 with ".room"
         {repeat(kRocket, 62) + "abcd", tooLong},
     };
     for (const auto& [typed, message] : cases) {

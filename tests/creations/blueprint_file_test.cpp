@@ -55,9 +55,11 @@ TEST(BlueprintFile, AnEmptyNameSavesDashAndBadNamesAreRefused) {
 
 TEST(BlueprintFile, TheLongestNameSavesWithItsPicture) {
     TempDataDirectory data("qm_blueprint_long_name_test");
-    std::string longest;  // 62 rockets of 4 bytes and 3 letters: 255 bytes with ".png"
+    // 62 rockets of 4 bytes and 2 letters: 255 bytes with ".room", the longest
+    // extension of ours.
+    std::string longest;
     for (int i = 0; i < 62; ++i) longest += "\xf0\x9f\x9a\x80";
-    longest += "abc";
+    longest += "ab";
     const std::vector<std::uint8_t> png = {1, 2, 3};
     SaveResult saved = saveBlueprint(longest, withParts(1), std::span<const std::uint8_t>(png));
     ASSERT_TRUE(saved.ok()) << saved.error;

@@ -132,6 +132,8 @@ void Grabber::startGrab(int fingerId, eng::Ref<eng::TargetJoint>& targetJoint, e
     eng::GameObject& grabbed = body->gameObject();
     GrabbedObject = &grabbed;
     auto* joint = grabbed.addComponent<eng::TargetJoint>();
+    // The pointer's, not the room's: a saved room must not pin the body here.
+    joint->leaveOutOfSnapshots();
     joint->setAutoConfigureTarget(false);
     joint->setAnchor(grabbed.transform().inverseTransformPoint(collider->closestPoint(position)));
     joint->setFrequency(_frequency);
