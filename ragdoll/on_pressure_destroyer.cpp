@@ -59,10 +59,8 @@ void OnPressureDestroyer::RecordContacts() {
     // A body at rest keeps its contacts; whatever comes to squeeze it wakes it.
     eng::RigidBody* body = getComponent<eng::RigidBody>();
     if (!body || !body->isAwake()) return;
-    const std::vector<eng::ContactPoint> touching = body->contacts();
     // Let go, it is squeezed no more: the squeeze that counts is one that lasts.
-    _contactsCount = static_cast<int>(std::min(touching.size(), _contactPoints.size()));
-    std::copy_n(touching.begin(), _contactsCount, _contactPoints.begin());
+    _contactsCount = body->contacts(_contactPoints);
 }
 
 float OnPressureDestroyer::GetMinImpulse(const std::array<eng::ContactPoint, 4>& contactPoints,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/box2d/convert.h"
+#include "engine/physics/box2d/geometry.h"
 #include "engine/physics/box2d/world_impl.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -168,6 +169,9 @@ void RigidBody::applyMass() {
     // Box2D moves the velocity with the centre of mass as colliders join; a
     // body not yet stepped keeps the velocity of the centre it was made with.
     if (freshBody_) body_->SetLinearVelocity(detail::toB2(initialVelocity_));
+    detail::BodyExtent extent = detail::extentOf(*body_);
+    minExtent_ = extent.min;
+    maxExtent_ = extent.max;
     // Softness computed from the masses must follow them.
     for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)
         if (auto* j = reinterpret_cast<Joint*>(e->joint->GetUserData().pointer)) j->massChanged();
@@ -445,10 +449,11 @@ bool RigidBody::isTouchingLayers(unsigned layerMask) const {
     return false;
 }
 
-std::vector<ContactPoint> RigidBody::contacts() const {
-    std::vector<ContactPoint> out;
-    if (!body_) return out;
-    for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
+namespace {
+// Each point of the body's touching contacts until `take` says it has enough.
+template <class Take>
+void eachContactPoint(b2Body* body, Take&& take) {
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
         b2Contact* c = e->contact;
         if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())
             continue;
@@ -456,12 +461,34 @@ std::vector<ContactPoint> RigidBody::contacts() const {
         c->GetWorldManifold(&wm);
         const b2Manifold* m = c->GetManifold();
         // Box2D's normal points from A to B; ours toward this body.
-        float sign = c->GetFixtureA()->GetBody() == body_ ? -1.0f : 1.0f;
+        float sign = c->GetFixtureA()->GetBody() == body ? -1.0f : 1.0f;
         for (int i = 0; i < m->pointCount; ++i)
-            out.push_back({fromB2(wm.points[i]), fromB2(wm.normal) * sign, wm.separations[i],
-                           m->points[i].normalImpulse, m->points[i].tangentImpulse});
+            if (!take(ContactPoint{fromB2(wm.points[i]), fromB2(wm.normal) * sign,
+                                   wm.separations[i], m->points[i].normalImpulse,
+                                   m->points[i].tangentImpulse}))
+                return;
     }
+}
+}  // namespace
+
+std::vector<ContactPoint> RigidBody::contacts() const {
+    std::vector<ContactPoint> out;
+    if (body_)
+        eachContactPoint(body_, [&](const ContactPoint& p) {
+            out.push_back(p);
+            return true;
+        });
     return out;
+}
+
+int RigidBody::contacts(std::span<ContactPoint> out) const {
+    std::size_t n = 0;
+    if (body_ && !out.empty())
+        eachContactPoint(body_, [&](const ContactPoint& p) {
+            out[n++] = p;
+            return n < out.size();
+        });
+    return static_cast<int>(n);
 }
 
 // --- transform sync ----------------------------------------------------------

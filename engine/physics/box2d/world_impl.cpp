@@ -12,7 +12,7 @@
 namespace eng::detail {
 
 WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s), world(b2Vec2(0, -10)) {
-    world.SetContactListener(&contacts);
+    world.SetContactListener(this);
     world.SetContactFilter(this);
     world.SetDestructionListener(this);
     b2BodyDef def;
@@ -306,7 +306,9 @@ void WorldImpl::step(float dt) {
                 b->previousPosition_ = b->currentPosition_;
                 b->previousAngle_ = b->currentAngle_;
             }
+    gate.beginStep(dt);
     world.Step(dt, velocityIterations, positionIterations);
+    gate.endStep();
     lastDt = dt;
     contacts.readImpulses();
     for (RigidBody* b : movers) {
