@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/box2d/convert.h"
+#include "engine/physics/box2d/geometry.h"
 #include "engine/physics/box2d/world_impl.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -168,6 +169,9 @@ void RigidBody::applyMass() {
     // Box2D moves the velocity with the centre of mass as colliders join; a
     // body not yet stepped keeps the velocity of the centre it was made with.
     if (freshBody_) body_->SetLinearVelocity(detail::toB2(initialVelocity_));
+    detail::BodyExtent extent = detail::extentOf(*body_);
+    minExtent_ = extent.min;
+    maxExtent_ = extent.max;
     // Softness computed from the masses must follow them.
     for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)
         if (auto* j = reinterpret_cast<Joint*>(e->joint->GetUserData().pointer)) j->massChanged();
@@ -446,11 +450,10 @@ bool RigidBody::isTouchingLayers(unsigned layerMask) const {
 }
 
 namespace {
-// Each point of the body's touching contacts in Box2D's order, until `visit`
-// says no more.
-template <class Visit>
-void eachContactPoint(const b2Body* body, Visit&& visit) {
-    for (const b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+// Each point of the body's touching contacts until `take` says it has enough.
+template <class Take>
+void eachContactPoint(b2Body* body, Take&& take) {
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
         b2Contact* c = e->contact;
         if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())
             continue;
@@ -460,9 +463,9 @@ void eachContactPoint(const b2Body* body, Visit&& visit) {
         // Box2D's normal points from A to B; ours toward this body.
         float sign = c->GetFixtureA()->GetBody() == body ? -1.0f : 1.0f;
         for (int i = 0; i < m->pointCount; ++i)
-            if (!visit(ContactPoint{fromB2(wm.points[i]), fromB2(wm.normal) * sign,
-                                    wm.separations[i], m->points[i].normalImpulse,
-                                    m->points[i].tangentImpulse}))
+            if (!take(ContactPoint{fromB2(wm.points[i]), fromB2(wm.normal) * sign,
+                                   wm.separations[i], m->points[i].normalImpulse,
+                                   m->points[i].tangentImpulse}))
                 return;
     }
 }
@@ -470,21 +473,21 @@ void eachContactPoint(const b2Body* body, Visit&& visit) {
 
 std::vector<ContactPoint> RigidBody::contacts() const {
     std::vector<ContactPoint> out;
-    if (!body_) return out;
-    eachContactPoint(body_, [&](const ContactPoint& p) {
-        out.push_back(p);
-        return true;
-    });
+    if (body_)
+        eachContactPoint(body_, [&](const ContactPoint& p) {
+            out.push_back(p);
+            return true;
+        });
     return out;
 }
 
 int RigidBody::contacts(std::span<ContactPoint> out) const {
     std::size_t n = 0;
-    if (!body_ || out.empty()) return 0;
-    eachContactPoint(body_, [&](const ContactPoint& p) {
-        out[n++] = p;
-        return n < out.size();
-    });
+    if (body_ && !out.empty())
+        eachContactPoint(body_, [&](const ContactPoint& p) {
+            out[n++] = p;
+            return n < out.size();
+        });
     return static_cast<int>(n);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/vec.h"
@@ -13,7 +14,8 @@ namespace eng {
 class PhysicsWorld;
 namespace detail {
 struct WorldImpl;
-}
+class ContinuousGate;
+}  // namespace detail
 
 // A body of the simulation. While simulated and not static it owns its
 // object's transform: each step writes its pose there. Moving the transform by
@@ -87,8 +89,8 @@ class RigidBody final : public Component {
     bool isTouchingLayers(unsigned layerMask = 0xFFFFFFFFu) const;
     // The current touching contacts of its colliders (triggers excluded).
     std::vector<ContactPoint> contacts() const;
-    // The first of the same points, as many as `out` holds, with nothing
-    // allocated; how many were written.
+    // The first of them, as many as fit in `out`, without a list made each
+    // time: how many it wrote.
     int contacts(std::span<ContactPoint> out) const;
     const std::vector<Collider*>& attachedColliders() const;
     // Present in the simulation (active, enabled).
@@ -99,6 +101,7 @@ class RigidBody final : public Component {
 
   private:
     friend struct detail::WorldImpl;
+    friend class detail::ContinuousGate;
     friend class Collider;
     friend class Joint;
     bool followsTransform() const;
@@ -131,6 +134,10 @@ class RigidBody final : public Component {
     detail::WorldImpl* world_ = nullptr;
     // The nearest body above in the world, found when the bodies are sorted.
     RigidBody* parentBody_ = nullptr;
+    // Of its solid shapes, from the centre of mass: what continuous collision needs.
+    float minExtent_ = 0, maxExtent_ = 0;
+    std::uint32_t gateStep_ = 0;
+    std::uint32_t gateSlowSince_ = 0, gateSlowLast_ = 0;  // the run of slow steps
     // What the last write put into the transform, to tell code moves apart.
     std::uint64_t writtenVersion_ = 0;
     Vec2 writtenPosition_;

@@ -1,5 +1,6 @@
 #include "engine/physics/box2d/geometry.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "engine/physics/box2d/convert.h"
@@ -140,6 +141,57 @@ bool overlaps(const b2Fixture& fixture, const b2Shape& shape, const b2Transform&
         for (int j = 0; j < shape.GetChildCount(); ++j)
             if (b2TestOverlap(own, i, &shape, j, ox, xf)) return true;
     return false;
+}
+
+namespace {
+
+BodyExtent extentOf(const b2Shape& shape, b2Vec2 center) {
+    float r = shape.m_radius;
+    switch (shape.GetType()) {
+        case b2Shape::e_circle: {
+            auto& c = static_cast<const b2CircleShape&>(shape);
+            return {r, b2Distance(c.m_p, center) + r};
+        }
+        case b2Shape::e_polygon: {
+            auto& p = static_cast<const b2PolygonShape&>(shape);
+            BodyExtent e{FLT_MAX, 0};
+            for (int i = 0; i < p.m_count; ++i) {
+                e.min = std::min(e.min, b2Dot(p.m_normals[i], p.m_vertices[i] - p.m_centroid));
+                e.max = std::max(e.max, b2Distance(p.m_vertices[i], center));
+            }
+            return {e.min + r, e.max + r};
+        }
+        case b2Shape::e_edge: {
+            auto& edge = static_cast<const b2EdgeShape&>(shape);
+            return {r, std::max(b2Distance(edge.m_vertex1, center),
+                                b2Distance(edge.m_vertex2, center)) +
+                           r};
+        }
+        case b2Shape::e_chain: {
+            auto& chain = static_cast<const b2ChainShape&>(shape);
+            float reach = 0;
+            for (int i = 0; i < chain.m_count; ++i)
+                reach = std::max(reach, b2Distance(chain.m_vertices[i], center));
+            return {r, reach + r};
+        }
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+BodyExtent extentOf(const b2Body& body) {
+    BodyExtent e{FLT_MAX, 0};
+    bool solid = false;
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        BodyExtent s = extentOf(*f->GetShape(), body.GetLocalCenter());
+        e.min = std::min(e.min, s.min);
+        e.max = std::max(e.max, s.max);
+        solid = true;
+    }
+    return solid ? e : BodyExtent{};
 }
 
 }  // namespace eng::detail

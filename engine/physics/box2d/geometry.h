@@ -32,4 +32,13 @@ inline bool inTree(const b2Fixture& fixture, const Object& top) {
 // Whether a fixture overlaps a shape placed at `xf`.
 bool overlaps(const b2Fixture& fixture, const b2Shape& shape, const b2Transform& xf);
 
+// How thin a body's thinnest solid shape is (from the shape's middle to its
+// nearest side) and how far its solid shapes reach from its centre of mass;
+// both 0 without any.
+struct BodyExtent {
+    float min = 0;
+    float max = 0;
+};
+BodyExtent extentOf(const b2Body& body);
+
 }  // namespace eng::detail

@@ -13,7 +13,7 @@
 namespace eng::detail {
 
 WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s) : owner(o), scene(s), world(b2Vec2(0, -10)) {
-    world.SetContactListener(&contacts);
+    world.SetContactListener(this);
     world.SetContactFilter(this);
     world.SetDestructionListener(this);
     b2BodyDef def;
@@ -340,7 +340,9 @@ void WorldImpl::step(float dt) {
         prefetchBodies(movers, i);
         movers[i]->prepareMoves(dt, g);
     }
+    gate.beginStep(dt);
     world.Step(dt, velocityIterations, positionIterations);
+    gate.endStep();
     lastDt = dt;
     contacts.readImpulses();
     // Finishing the moves and keeping the pose before the step for

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/physics/box2d/contact_buffer.h"
+#include "engine/physics/box2d/continuous_gate.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {
@@ -18,7 +19,7 @@ class Joint;
 
 namespace eng::detail {
 
-struct WorldImpl final : b2ContactFilter, b2DestructionListener {
+struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListener {
     WorldImpl(PhysicsWorld& owner, Scene& scene);
     ~WorldImpl() override;
 
@@ -59,6 +60,10 @@ struct WorldImpl final : b2ContactFilter, b2DestructionListener {
 
     // b2ContactFilter
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    // b2ContactListener: contacts to the buffer, solved islands to the gate.
+    void BeginContact(b2Contact* contact) override { contacts.BeginContact(contact); }
+    void EndContact(b2Contact* contact) override { contacts.EndContact(contact); }
+    void PostSolve(b2Contact* contact, const b2ContactImpulse*) override { gate.solved(*contact); }
     // b2DestructionListener
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture*) override {}
@@ -68,6 +73,7 @@ struct WorldImpl final : b2ContactFilter, b2DestructionListener {
     b2World world;
     b2Body* ground = nullptr;
     ContactBuffer contacts;
+    ContinuousGate gate;
     int velocityIterations = 8;
     int positionIterations = 3;
     float lastDt = 0.02f;

@@ -92,6 +92,15 @@ TEST_F(ContactTest, ContactsArriveAfterTheStepWithPointsAndRelativeVelocity) {
     float impulse = 0;
     for (const ContactPoint& p : body(b).contacts()) impulse += p.normalImpulse;
     EXPECT_NEAR(impulse, 10 * kFrame, 0.01f);
+    // The bounded read gives the head of the same list, no more than it holds.
+    const std::vector<ContactPoint> all = body(b).contacts();
+    ASSERT_GE(all.size(), 2u);
+    ContactPoint one[1];
+    ASSERT_EQ(body(b).contacts(one), 1);
+    EXPECT_EQ(one[0].point.x, all[0].point.x);
+    EXPECT_EQ(one[0].normalImpulse, all[0].normalImpulse);
+    ContactPoint room[8];
+    EXPECT_EQ(body(b).contacts(room), static_cast<int>(all.size()));
     b->transform().setPosition(Vec2{0, 5});
     runFrames(1);
     EXPECT_EQ(log->count("end"), 1u);

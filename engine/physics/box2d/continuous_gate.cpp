@@ -1,0 +1,155 @@
+#include "engine/physics/box2d/continuous_gate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/b2_distance.h>
+
+#include "engine/physics/box2d/convert.h"
+#include "engine/physics/rigid_body.h"
+
+namespace eng::detail {
+
+namespace {
+// Half its thinnest extent: the most a body may move in a step and still be
+// pushed back out of anything it ends up in from the side it came.
+constexpr float kSafeShare = 0.5f;
+// How deep Box2D's impact pass lets a shape into a static one before it
+// steps in (the solver itself leaves resting contacts one slop deep).
+constexpr float kDeepest = -2.75f * b2_linearSlop;
+// How many steps in a row a body must have been slow before its contacts
+// with static bodies sit out: a fifth of a second at the usual step.
+constexpr std::uint32_t kStillSteps = 10;
+
+// How far two shapes are apart where the solver left them (negative: into
+// each other); -infinity when their cores overlap.
+float coreGap(b2Contact& contact) {
+    const b2Fixture* fa = contact.GetFixtureA();
+    const b2Fixture* fb = contact.GetFixtureB();
+    b2DistanceInput in;
+    in.proxyA.Set(fa->GetShape(), contact.GetChildIndexA());
+    in.proxyB.Set(fb->GetShape(), contact.GetChildIndexB());
+    in.transformA = fa->GetBody()->GetTransform();
+    in.transformB = fb->GetBody()->GetTransform();
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    if (out.distance <= 0) return -INFINITY;
+    return out.distance - in.proxyA.m_radius - in.proxyB.m_radius;
+}
+
+// The same, as cheaply as it can be told: a touching contact by its own
+// points moved with the bodies, as Box2D's position solver measures it; shapes
+// whose boxes are apart by at least that far.
+float gap(b2Contact& contact) {
+    const b2Fixture* fa = contact.GetFixtureA();
+    const b2Fixture* fb = contact.GetFixtureB();
+    const b2Manifold* m = contact.GetManifold();
+    if (m->pointCount > 0) {
+        b2WorldManifold wm;
+        contact.GetWorldManifold(&wm);
+        float deepest = wm.separations[0];
+        for (int i = 1; i < m->pointCount; ++i) deepest = std::min(deepest, wm.separations[i]);
+        return deepest;
+    }
+    b2AABB a, b;
+    fa->GetShape()->ComputeAABB(&a, fa->GetBody()->GetTransform(), contact.GetChildIndexA());
+    fb->GetShape()->ComputeAABB(&b, fb->GetBody()->GetTransform(), contact.GetChildIndexB());
+    float apart = std::max({a.lowerBound.x - b.upperBound.x, b.lowerBound.x - a.upperBound.x,
+                            a.lowerBound.y - b.upperBound.y, b.lowerBound.y - a.upperBound.y});
+    return apart >= 0 ? apart : coreGap(contact);
+}
+
+// Box2D's pass never takes these, but looks at them again for every impact.
+bool neverInThePass(b2Contact& contact) {
+    const b2Body* a = contact.GetFixtureA()->GetBody();
+    const b2Body* b = contact.GetFixtureB()->GetBody();
+    return a->GetType() == b2_dynamicBody && b->GetType() == b2_dynamicBody && !a->IsBullet() &&
+           !b->IsBullet();
+}
+
+}  // namespace
+
+void ContinuousGate::beginStep(float dt) {
+    dt_ = dt;
+    ++step_;
+    apartPairsClosed_ = false;
+}
+
+void ContinuousGate::close(b2Contact& contact) {
+    contact.SetEnabled(false);
+    closed_.push_back(&contact);
+}
+
+// Contacts that do not touch are in no island, so they can go at once.
+void ContinuousGate::closeApartPairs(b2World& world) {
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+        if (!c->IsTouching() && c->IsEnabled() && neverInThePass(*c)) close(*c);
+    apartPairsClosed_ = true;
+}
+
+void ContinuousGate::solved(b2Contact& contact) {
+    b2Body& a = *contact.GetFixtureA()->GetBody();
+    b2Body& b = *contact.GetFixtureB()->GetBody();
+    if (!apartPairsClosed_) closeApartPairs(*a.GetWorld());
+    if (contact.IsEnabled() && neverInThePass(contact)) close(contact);
+    settleIsland(a);
+    settleIsland(b);
+}
+
+// The bodies held to this one by joints are in its island, solved too, though
+// they may touch nothing themselves.
+void ContinuousGate::settleIsland(b2Body& start) {
+    island_.assign(1, &start);
+    while (!island_.empty()) {
+        b2Body* body = island_.back();
+        island_.pop_back();
+        auto* owner = reinterpret_cast<RigidBody*>(body->GetUserData().pointer);
+        if (body->GetType() != b2_dynamicBody || !owner || owner->gateStep_ == step_) continue;
+        owner->gateStep_ = step_;
+        if (!body->IsBullet()) settle(*body, *owner);
+        for (b2JointEdge* j = body->GetJointList(); j; j = j->next)
+            if (j->other->IsEnabled()) island_.push_back(j->other);
+    }
+}
+
+// How far any point of the body went in the step, by its velocity or, when
+// the solver pushed it out of an overlap, by how far it was pushed: the larger.
+float ContinuousGate::motionInStep(const RigidBody& owner, const b2Body& body, float dt) {
+    float reach = owner.maxExtent_;
+    float byVelocity =
+        body.GetLinearVelocity().Length() * dt + std::fabs(body.GetAngularVelocity()) * dt * reach;
+    b2Vec2 start =
+        toB2(owner.currentPosition_) + b2Mul(b2Rot(owner.currentAngle_), body.GetLocalCenter());
+    float byPosition = (body.GetWorldCenter() - start).Length() +
+                       std::fabs(body.GetAngle() - owner.currentAngle_) * reach;
+    return std::max(byVelocity, byPosition);
+}
+
+// Its contacts with static bodies, unless it is fast or pressed into one (by
+// what lies on it) deeper than the pass would let it; a kinematic one may be
+// fast itself.
+// Its contacts with static bodies, once it has lain still a moment, unless
+// it is pressed into one (by what lies on it) deeper than the pass would let
+// it; a kinematic one may be fast itself. The steps after a body lands or is
+// made are left to the pass, whose sub-steps shape how it comes to lie: on
+// them hangs how a heavy crate settles on a lying stickman's leg.
+void ContinuousGate::settle(b2Body& body, RigidBody& owner) {
+    if (motionInStep(owner, body, dt_) >= kSafeShare * owner.minExtent_) return;
+    if (owner.gateSlowLast_ + 1 != step_) owner.gateSlowSince_ = step_;
+    owner.gateSlowLast_ = step_;
+    if (step_ - owner.gateSlowSince_ < kStillSteps) return;
+    for (b2ContactEdge* e = body.GetContactList(); e; e = e->next)
+        if (e->other->GetType() == b2_staticBody && e->contact->IsEnabled() &&
+            gap(*e->contact) >= kDeepest)
+            close(*e->contact);
+}
+
+void ContinuousGate::endStep() {
+    for (b2Contact* c : closed_) c->SetEnabled(true);
+    closed_.clear();
+}
+
+}  // namespace eng::detail
