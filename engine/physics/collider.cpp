@@ -222,7 +222,8 @@ void Collider::rebuild() {
         ownBody_ = nullptr;
     }
     const Transform& t = transform();
-    for (root_ = &t; root_->parent();) root_ = root_->parent();
+    const Transform* top = &t;
+    while (top->parent()) top = top->parent();
     if (!body_) placeOwnBody(t);
     layer_ = clampLayer(gameObject().layer);
     detail::ShapeSpace space = spaceOf(t, body_, builtPose_);
@@ -232,6 +233,7 @@ void Collider::rebuild() {
     material.restitution = bounciness_;
     material.isSensor = isTrigger_;
     material.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    detail::markTree(material.filter, top->gameObject());
     detail::ShapeSink sink(*hostBody(), material, fixtures_);
     buildShapes(sink, space);
     builtVersion_ = t.worldVersion();
@@ -278,12 +280,16 @@ void Collider::forgetShapes() {
     body_ = nullptr;
 }
 
-void Collider::pollTransform() {
+void Collider::pollLayer() {
     int layer = clampLayer(gameObject().layer);
     if (layer != layer_) {
         layer_ = layer;
         world_->refilter(*this);
     }
+}
+
+void Collider::pollTransform() {
+    pollLayer();
     if (dirty_ || (body_ && &body_->gameObject() == &gameObject())) return;
     const Transform& t = transform();
     if (t.worldVersion() == builtVersion_) return;
@@ -306,13 +312,6 @@ void Collider::pollTransform() {
 }
 
 // --- queries -----------------------------------------------------------------
-
-// Under a tree's top the question needs no walk up, which a character's own
-// probes ask of every shape along them.
-bool Collider::isUnder(const Transform& t) const {
-    if (!t.parent() && root_ && !dirty_) return root_ == &t;
-    return transform().isChildOf(t);
-}
 
 Rect Collider::bounds() const {
     if (world_) world_->prepare();

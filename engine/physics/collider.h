@@ -56,8 +56,6 @@ class Collider : public Component {
     std::vector<ContactPoint> contacts() const;
     // Has at least one shape in the simulation.
     bool inWorld() const { return !fixtures_.empty(); }
-    // On `t`'s object or below it, as Transform::isChildOf tells.
-    bool isUnder(const Transform& t) const;
 
     void onEnabled() override;
     void onDisabled() override;
@@ -79,9 +77,13 @@ class Collider : public Component {
     void refreshMaterial();
     b2Body* hostBody() const;
     RigidBody* findBody() const;
+    void pollLayer();
     void pollTransform();
     void placeOwnBody(const Transform& t);
 
+    // Looked at every step, beside the object pointer of the component.
+    int layer_ = 0;
+    bool dirty_ = false;
     Vec2 offset_;
     bool isTrigger_ = false;
     float density_ = 1;
@@ -92,16 +94,11 @@ class Collider : public Component {
     RigidBody* body_ = nullptr;  // attached body, or none
     b2Body* ownBody_ = nullptr;  // static body of its own when there is no RigidBody
     std::vector<b2Fixture*> fixtures_;
-    bool dirty_ = false;
     int index_ = -1;
-    int layer_ = 0;
     std::uint32_t queryStamp_ = 0;
     int ignoreCount_ = 0;
     std::vector<Ref<Collider>> ignoring_;
     std::vector<Ref<Collider>> pendingIgnoring_;
-    // The top of its tree when the shapes were last built; every re-parenting
-    // above rebuilds them before the world is next used.
-    const Transform* root_ = nullptr;
     // The transform this shape was built from, to notice moves and rescales.
     std::uint64_t builtVersion_ = 0;
     float builtPose_[6] = {};

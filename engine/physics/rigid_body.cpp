@@ -555,9 +555,15 @@ void RigidBody::plan(Vec2 position, float degrees) {
 }
 
 void RigidBody::planStepWrite() {
+    if (inMovers_) {
+        finishMoves();
+        inMovers_ = false;
+    }
     beginPlan();
     freshBody_ = false;
     if (!simulated_ || bodyType_ == BodyType::Static) return;
+    previousPosition_ = currentPosition_;
+    previousAngle_ = currentAngle_;
     currentPosition_ = fromB2(body_->GetPosition());
     currentAngle_ = body_->GetAngle();
     float degrees = currentAngle_ * kRad2Deg;
@@ -572,6 +578,7 @@ void RigidBody::planStepWrite() {
 // body written.
 void RigidBody::planInterpolatedWrite(float alpha) {
     beginPlan();
+    movedByCode_ = transform().worldVersion() != writtenVersion_;
     if (!simulated_ || bodyType_ == BodyType::Static || movedByCode_) return;
     Vec2 p = writtenPosition_;
     float degrees = writtenRotation_;

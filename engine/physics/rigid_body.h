@@ -118,56 +118,56 @@ class RigidBody final : public Component {
     void prepareMoves(float dt, Vec2 gravity);
     void finishMoves();
 
+    // What the passes over every body each step and frame read and write
+    // comes first, together, so each pass touches as little of it as it can.
     BodyType bodyType_ = BodyType::Dynamic;
-    bool simulated_ = true;
-    bool useAutoMass_ = false;
-    float mass_ = 1;
-    float inertia_ = 0;  // 0: from the shapes
-    float gravityScale_ = 1;
-    float linearDrag_ = 0;
-    float angularDrag_ = 0.05f;
-    bool freezeRotation_ = false;
     Interpolation interpolation_ = Interpolation::None;
-    CollisionDetection collisionDetection_ = CollisionDetection::Discrete;
-    Vec2 initialVelocity_;
-    float initialAngularVelocity_ = 0;
-    bool initialAwake_ = true;
+    bool simulated_ = true;
+    bool freezeRotation_ = false;
+    bool movedByCode_ = false;  // since the last write, seen before interpolating
+    bool writePlanned_ = false;
+    bool subtreeMoves_ = false;  // it or a body above it is written in this pass
+    bool hasMoveTarget_ = false, hasRotationTarget_ = false, moving_ = false;
+    bool inMovers_ = false;
     bool freshBody_ = false;  // its mass not yet applied
-
     b2Body* body_ = nullptr;
     detail::WorldImpl* world_ = nullptr;
-    std::vector<Collider*> colliders_;
-    int index_ = -1;
-    int depth_ = 0;
+    // The nearest body above in the world, found when the bodies are sorted.
+    RigidBody* parentBody_ = nullptr;
     // Of its solid shapes, from the centre of mass: what continuous collision needs.
     float minExtent_ = 0, maxExtent_ = 0;
     std::uint32_t gateStep_ = 0;
     std::uint32_t gateSlowSince_ = 0, gateSlowLast_ = 0;  // the run of slow steps
-
     // What the last write put into the transform, to tell code moves apart.
+    std::uint64_t writtenVersion_ = 0;
     Vec2 writtenPosition_;
     float writtenRotation_ = 0;
-    std::uint64_t writtenVersion_ = 0;
     float depthZ_ = 0;  // the transform's z, kept as the pose is written
-    Vec3 scale_{1, 1, 1};
-    std::uint32_t scaleGeneration_ = 0;
     // Interpolation endpoints: the pose before and after the last step.
     Vec2 previousPosition_, currentPosition_;
     float previousAngle_ = 0, currentAngle_ = 0;
-
-    bool movedByCode_ = false;  // since the last write, seen before interpolating
-    // The nearest body above in the world, found when the bodies are sorted.
-    RigidBody* parentBody_ = nullptr;
-    bool writePlanned_ = false;
-    bool subtreeMoves_ = false;  // it or a body above it is written in this pass
     Vec2 plannedPosition_;
     float plannedRotation_ = 0;
-    bool hasMoveTarget_ = false, hasRotationTarget_ = false, moving_ = false;
-    bool inMovers_ = false;
     Vec2 moveTarget_;
     float rotationTarget_ = 0;
     Vec2 velocityBeforeMove_;
     float angularVelocityBeforeMove_ = 0;
+    float gravityScale_ = 1;
+    float linearDrag_ = 0;
+    float angularDrag_ = 0.05f;
+
+    bool useAutoMass_ = false;
+    float mass_ = 1;
+    float inertia_ = 0;  // 0: from the shapes
+    CollisionDetection collisionDetection_ = CollisionDetection::Discrete;
+    Vec2 initialVelocity_;
+    float initialAngularVelocity_ = 0;
+    bool initialAwake_ = true;
+    std::vector<Collider*> colliders_;
+    int index_ = -1;
+    int depth_ = 0;
+    Vec3 scale_{1, 1, 1};
+    std::uint32_t scaleGeneration_ = 0;
 };
 
 }  // namespace eng

@@ -8,6 +8,15 @@ namespace {
 std::uint8_t byte(float v) {
     return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f);
 }
+
+// The colour as the shader takes it: premultiplied, a byte a channel.
+struct Bytes {
+    std::uint8_t r, g, b, a;
+};
+Bytes bytesOf(Color c) {
+    float a = clamp01(c.a);
+    return {byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a)};
+}
 }  // namespace
 
 void GeometrySink::use(const Texture* texture, const Material* material) {
@@ -16,9 +25,8 @@ void GeometrySink::use(const Texture* texture, const Material* material) {
 }
 
 std::uint32_t GeometrySink::vertex(Vec2 p, Vec2 uv, Color c) {
-    float a = clamp01(c.a);
-    Vertex v{p.x, p.y, uv.x, uv.y, byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a)};
-    list_.vertices.push_back(v);
+    Bytes b = bytesOf(c);
+    list_.vertices.push_back({p.x, p.y, uv.x, uv.y, b.r, b.g, b.b, b.a});
     return static_cast<std::uint32_t>(list_.vertices.size() - 1);
 }
 
@@ -57,9 +65,15 @@ void GeometrySink::maskedQuad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Co
     extend(6, mask.texture);
 }
 
+// One colour: its bytes worked out once for the four corners.
 void GeometrySink::quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color) {
-    const Color colors[4] = {color, color, color, color};
-    quad(corners, uvs, colors);
+    Bytes b = bytesOf(color);
+    auto i0 = static_cast<std::uint32_t>(list_.vertices.size());
+    for (int k = 0; k < 4; ++k)
+        list_.vertices.push_back(
+            {corners[k].x, corners[k].y, uvs[k].x, uvs[k].y, b.r, b.g, b.b, b.a});
+    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) list_.indices.push_back(i0 + k);
+    extend(6);
 }
 
 void GeometrySink::quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const Color (&colors)[4]) {

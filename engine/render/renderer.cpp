@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/fields.h"
@@ -14,8 +15,10 @@ QM_COMPONENT_TYPE(Renderer, ExecutionOrder::Default,
                   f.property("material", &Renderer::materialPath, &Renderer::setMaterialPath));
 
 namespace {
-std::vector<Renderer*>& registry() {
-    static std::vector<Renderer*> r;
+// One list a sorting layer (as a camera's mask of 32 takes them), so a camera
+// looks only at the renderers of the layers it draws.
+std::array<std::vector<Renderer*>, 32>& registry() {
+    static std::array<std::vector<Renderer*>, 32> r;
     return r;
 }
 }  // namespace
@@ -38,7 +41,10 @@ std::string Renderer::sortingLayerName() const {
 
 void Renderer::setSortingLayerName(std::string name) {
     int i = SortingLayers::index(name);
+    bool registered = registryIndex_ >= 0;
+    if (registered) unregister();
     sortingLayer_ = i < 0 ? SortingLayers::defaultIndex() : i;
+    if (registered) enlist();
 }
 
 void Renderer::setSortingOrder(int order) {
@@ -69,24 +75,31 @@ void Renderer::setMaterialPath(std::string path) {
     ownsMaterial_ = false;
 }
 
-const std::vector<Renderer*>& Renderer::all() {
-    return registry();
+const std::vector<Renderer*>& Renderer::onSortingLayer(int maskBit) {
+    return registry()[maskBit & 31];
 }
 
-void Renderer::onEnabled() {
-    if (registryIndex_ >= 0) return;
-    registryIndex_ = static_cast<int>(registry().size());
-    registry().push_back(this);
+void Renderer::enlist() {
+    auto& r = registry()[sortingLayer_ & 31];
+    registryIndex_ = static_cast<int>(r.size());
+    r.push_back(this);
 }
 
-void Renderer::onDisabled() {
-    if (registryIndex_ < 0) return;
-    auto& r = registry();
+void Renderer::unregister() {
+    auto& r = registry()[sortingLayer_ & 31];
     Renderer* last = r.back();
     r[registryIndex_] = last;
     last->registryIndex_ = registryIndex_;
     r.pop_back();
     registryIndex_ = -1;
+}
+
+void Renderer::onEnabled() {
+    if (registryIndex_ < 0) enlist();
+}
+
+void Renderer::onDisabled() {
+    if (registryIndex_ >= 0) unregister();
 }
 
 }  // namespace eng

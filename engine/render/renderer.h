@@ -43,13 +43,17 @@ class Renderer : public Component {
     // Creation order, the last tie-break of sorting.
     std::uint64_t drawSequence() const { return drawSequence_; }
 
-    // Every renderer that is drawn now.
-    static const std::vector<Renderer*>& all();
+    // Every renderer drawn now whose sorting layer takes this bit of a
+    // camera's mask of 32.
+    static const std::vector<Renderer*>& onSortingLayer(int maskBit);
 
     void onEnabled() override;
     void onDisabled() override;
 
   private:
+    void enlist();
+    void unregister();
+
     int sortingLayer_;
     int sortingOrder_ = 0;
     std::shared_ptr<Material> material_;

@@ -15,6 +15,9 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, Rect re
     s->rect_ = rect;
     s->pivot_ = pivot;
     s->pixelsPerUnit_ = pixelsPerUnit;
+    s->size_ = {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit};
+    s->localMin_ = {-pivot.x * s->size_.x, -pivot.y * s->size_.y};
+    s->localMax_ = s->localMin_ + s->size_;
     s->name_ = std::move(name);
     return s;
 }

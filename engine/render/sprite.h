@@ -22,9 +22,9 @@ class Sprite {
     Rect rect() const { return rect_; }
     Vec2 pivot() const { return pivot_; }  // normalised
     float pixelsPerUnit() const { return pixelsPerUnit_; }
-    Vec2 size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
-    Vec2 localMin() const { return {-pivot_.x * size().x, -pivot_.y * size().y}; }
-    Vec2 localMax() const { return localMin() + size(); }
+    Vec2 size() const { return size_; }
+    Vec2 localMin() const { return localMin_; }
+    Vec2 localMax() const { return localMax_; }
     // Texture coordinates of the rect's corners.
     Vec2 uvMin() const;
     Vec2 uvMax() const;
@@ -38,6 +38,9 @@ class Sprite {
     Rect rect_;
     Vec2 pivot_;
     float pixelsPerUnit_ = 100;
+    // Worked out once from the above, which never change: every bounds and
+    // quad asks for them.
+    Vec2 size_, localMin_, localMax_;
     std::string name_;
     std::array<float, 4> border_{};
 };

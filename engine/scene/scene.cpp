@@ -4,6 +4,7 @@
 
 #include "engine/scene/component_type.h"
 #include "engine/time/time.h"
+#include "engine/util/prefetch.h"
 #include "engine/window/input.h"
 
 namespace eng {
@@ -329,6 +330,9 @@ void Scene::runUpdates(void (Component::*hook)(), const std::vector<int>& steppi
     // Components that join during the loop wait for the next merge; those that
     // leave read as none.
     for (std::size_t k = 0; k < stepping.size(); ++k) {
+        // Components lie in memory of their own: the ones ahead are asked for.
+        if (std::size_t a = k + 8; a < stepping.size() && std::size_t(stepping[a]) < live_.size())
+            prefetch(live_[stepping[a]]);
         std::size_t i = static_cast<std::size_t>(stepping[k]);
         Component* c = i < live_.size() ? live_[i] : nullptr;
         if (c) safeCall(*c, "update", [&] { (c->*hook)(); });

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/scene/game_object.h"
+#include "engine/util/prefetch.h"
 
 namespace eng {
 std::uint64_t Transform::latestVersion() {
@@ -18,17 +19,12 @@ std::uint64_t Transform::latestPhysicsVersion() {
 }
 
 namespace {
-// What rotate() gives, from a turn's cosine and sine worked out once.
-Vec2 turned(Vec2 v, float c, float s) {
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 Vec2 turnedBack(Vec2 v, float c, float s) {
     return {v.x * c + v.y * s, v.y * c - v.x * s};
 }
 }  // namespace
 
-const Transform::World& Transform::world() const {
-    if (!worldDirty_) return world_;
+void Transform::refreshWorld() const {
     if (!parent_) {
         world_.position = localPosition_;
         world_.rotation = localRotation_;
@@ -46,7 +42,6 @@ const Transform::World& Transform::world() const {
     world_.cos = std::cos(world_.rotation * kDeg2Rad);
     world_.sin = std::sin(world_.rotation * kDeg2Rad);
     worldDirty_ = false;
-    return world_;
 }
 
 // A transform is brought up to date only after its parents, so one that is
@@ -54,12 +49,34 @@ const Transform::World& Transform::world() const {
 // version since it was given, nobody can tell that version from a new one
 // either, and the walk stops there. Writing many poses of one hierarchy,
 // parents first and reading no versions in between, walks it once.
-void Transform::invalidate() {
-    if (worldDirty_ && worldVersion_ > versionsReadUpTo_) return;
+bool Transform::markMoved() {
+    if (worldDirty_ && worldVersion_ > versionsReadUpTo_) return false;
     worldDirty_ = true;
     worldVersion_ = ++versionCounter_;
     if (physicsUsers_ > 0) physicsVersion_ = worldVersion_;
-    for (Transform* c : children_) c->invalidate();
+    return true;
+}
+
+// Level by level, not depth first: each transform lies in memory of its own,
+// and is asked for as it joins the walk, well before its turn comes. The same
+// transforms are marked as depth first would mark them.
+void Transform::invalidate() {
+    if (!markMoved() || children_.empty()) return;
+    static std::vector<Transform*> walk;
+    std::size_t start = walk.size();  // nothing else walks meanwhile, but stay nestable
+    for (Transform* c : children_) {
+        prefetch(c);
+        walk.push_back(c);
+    }
+    for (std::size_t i = start; i < walk.size(); ++i) {
+        Transform* t = walk[i];
+        if (!t->markMoved()) continue;
+        for (Transform* c : t->children_) {
+            prefetch(c);
+            walk.push_back(c);
+        }
+    }
+    walk.resize(start);
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -110,18 +127,6 @@ void Transform::setPositionAndRotation(Vec3 p, float degrees) {
     localPosition_ = {local, z};
     localRotation_ = pw.mirrored ? -rel : rel;
     invalidate();
-}
-
-Vec2 Transform::transformPoint(Vec2 local) const {
-    return position().xy() + transformVector(local);
-}
-Vec2 Transform::transformVector(Vec2 local) const {
-    const World& w = world();
-    return turned({local.x * w.scale.x, local.y * w.scale.y}, w.cos, w.sin);
-}
-Vec2 Transform::transformDirection(Vec2 local) const {
-    const World& w = world();
-    return turned(local, w.cos, w.sin);
 }
 
 Vec2 Transform::inverseTransformVector(Vec2 v) const {

@@ -38,10 +38,18 @@ class Transform {
     // Both at once, disturbing the subtree once.
     void setPositionAndRotation(Vec3 p, float degrees);
 
-    Vec2 transformPoint(Vec2 local) const;
+    Vec2 transformPoint(Vec2 local) const { return position().xy() + transformVector(local); }
     Vec2 inverseTransformPoint(Vec2 world) const;
-    Vec2 transformDirection(Vec2 local) const;  // rotation only
-    Vec2 transformVector(Vec2 local) const;     // rotation and scale
+    // Rotation only.
+    Vec2 transformDirection(Vec2 local) const {
+        const World& w = world();
+        return turned(local, w.cos, w.sin);
+    }
+    // Rotation and scale.
+    Vec2 transformVector(Vec2 local) const {
+        const World& w = world();
+        return turned({local.x * w.scale.x, local.y * w.scale.y}, w.cos, w.sin);
+    }
     Vec2 inverseTransformVector(Vec2 world) const;
     Vec2 right() const { return transformDirection({1, 0}); }
     Vec2 up() const { return transformDirection({0, 1}); }
@@ -61,9 +69,22 @@ class Transform {
 
     // Bumped whenever the world pose of this transform may have changed.
     std::uint64_t worldVersion() const {
-        versionsReadUpTo_ = versionCounter_;
+        if (!writingPoses_) versionsReadUpTo_ = versionCounter_;
         return worldVersion_;
     }
+    // Writing the poses of whole hierarchies, parents first, each transform
+    // once, reading each one's version right after its write: no later write
+    // in it moves a transform read before, so the reads count as made at its
+    // end, and each write still stops where the one before went.
+    class WritingPoses {
+      public:
+        WritingPoses() { ++writingPoses_; }
+        ~WritingPoses() {
+            if (--writingPoses_ == 0) versionsReadUpTo_ = versionCounter_;
+        }
+        WritingPoses(const WritingPoses&) = delete;
+        WritingPoses& operator=(const WritingPoses&) = delete;
+    };
     // The newest worldVersion of any transform: unchanged means nothing moved.
     static std::uint64_t latestVersion();
     // The same for transforms that bodies and colliders use, so physics need
@@ -81,23 +102,36 @@ class Transform {
         bool mirrored = false;
         float cos = 1, sin = 0;  // of the rotation, for turning points either way
     };
-    const World& world() const;
+    // Inline while up to date, which is nearly every call: the pose is read
+    // far more often than it changes.
+    const World& world() const {
+        if (worldDirty_) refreshWorld();
+        return world_;
+    }
+    void refreshWorld() const;
     void invalidate();
+    // Out of date and given a new version, unless it needs neither; whether it did.
+    bool markMoved();
+    // What rotate() gives, from a turn's cosine and sine worked out once.
+    static Vec2 turned(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
 
     static inline std::uint64_t versionCounter_ = 0, physicsVersion_ = 0;
     // Versions up to this one may have been read by someone.
     static inline std::uint64_t versionsReadUpTo_ = 0;
+    static inline int writingPoses_ = 0;
 
-    GameObject& owner_;
-    Transform* parent_ = nullptr;
+    // What a walk down a subtree reads and writes first, together; then what
+    // working out the world pose reads.
     std::vector<Transform*> children_;
+    std::uint64_t worldVersion_ = 0;
+    int physicsUsers_ = 0;
+    mutable bool worldDirty_ = true;
+    Transform* parent_ = nullptr;
     Vec3 localPosition_;
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
     mutable World world_;
-    mutable bool worldDirty_ = true;
-    std::uint64_t worldVersion_ = 0;
-    int physicsUsers_ = 0;
+    GameObject& owner_;
 };
 
 }  // namespace eng

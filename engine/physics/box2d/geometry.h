@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/physics_types.h"
+#include "engine/scene/object.h"
 
 namespace eng::detail {
 
@@ -14,6 +15,20 @@ namespace eng::detail {
 Vec2 closestPoint(const std::vector<b2Fixture*>& fixtures, Vec2 point);
 // The smallest gap between two sets of fixtures, negative when they overlap.
 ColliderDistance distance(const std::vector<b2Fixture*>& a, const std::vector<b2Fixture*>& b);
+// The world's own contact filter decides what collides, so a fixture's Box2D
+// filter is free to name the tree its collider sits in, by the slot of the
+// tree's top object: a probe can tell a character's own parts from the fixture
+// alone.
+inline void markTree(b2Filter& filter, const Object& top) {
+    filter.categoryBits = static_cast<uint16>(top.slot());
+    filter.maskBits = static_cast<uint16>(top.slot() >> 16);
+    filter.groupIndex = 0;
+}
+inline bool inTree(const b2Fixture& fixture, const Object& top) {
+    const b2Filter& f = fixture.GetFilterData();
+    return (std::uint32_t{f.categoryBits} | std::uint32_t{f.maskBits} << 16) == top.slot();
+}
+
 // Whether a fixture overlaps a shape placed at `xf`.
 bool overlaps(const b2Fixture& fixture, const b2Shape& shape, const b2Transform& xf);
 

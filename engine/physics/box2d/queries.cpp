@@ -49,6 +49,12 @@ std::vector<Collider*> collect(detail::WorldImpl& w, const b2AABB& box, unsigned
     return out;
 }
 
+// Under a tree's top its fixtures carry the answer themselves.
+bool skipsFixture(const b2Fixture& f, const Transform& skip) {
+    if (!skip.parent()) return detail::inTree(f, skip.gameObject());
+    return colliderOf(&f)->transform().isChildOf(skip);
+}
+
 b2AABB around(Vec2 p, float r) {
     b2AABB box;
     box.lowerBound = toB2(p - Vec2{r, r});
@@ -59,7 +65,7 @@ b2AABB around(Vec2 p, float r) {
 std::vector<Collider*> pointOverlaps(detail::WorldImpl& w, Vec2 p, unsigned mask, std::size_t limit,
                                      const Transform* skip = nullptr) {
     auto test = [&](b2Fixture& f) {
-        return (!skip || !colliderOf(&f)->isUnder(*skip)) && f.TestPoint(toB2(p));
+        return (!skip || !skipsFixture(f, *skip)) && f.TestPoint(toB2(p));
     };
     return collect(w, around(p, 1e-4f), mask, test, limit);
 }
@@ -83,7 +89,7 @@ struct RayQuery {
         auto* proxy = static_cast<b2FixtureProxy*>(tree.GetUserData(proxyId));
         b2Fixture* f = proxy->fixture;
         // The character's own parts first: they are most of what a probe meets.
-        if (skip && colliderOf(f)->isUnder(*skip)) return input.maxFraction;
+        if (skip && skipsFixture(*f, *skip)) return input.maxFraction;
         if (!world->acceptsForQuery(f, mask)) return input.maxFraction;
         b2RayCastOutput output;
         if (!f->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;

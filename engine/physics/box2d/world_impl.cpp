@@ -8,6 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/util/prefetch.h"
 
 namespace eng::detail {
 
@@ -237,6 +238,14 @@ void WorldImpl::pollColliders() {
     for (Collider* c : colliders) c->pollTransform();
 }
 
+void WorldImpl::pollLayers() {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        prefetchAhead(colliders, i,
+                      [](const Collider& ahead) { prefetch(&ahead.gameObject().layer); });
+        colliders[i]->pollLayer();
+    }
+}
+
 void WorldImpl::rebuildColliders() {
     while (!dirtyColliders.empty()) {
         auto list = std::move(dirtyColliders);
@@ -268,8 +277,12 @@ void WorldImpl::rebuildJoints() {
 }
 
 void WorldImpl::prepare() {
-    if (!structureDirty && Transform::latestPhysicsVersion() == preparedVersion) return;
+    bool moved = Transform::latestPhysicsVersion() != preparedVersion;
+    if (!structureDirty && !moved && !layersToPoll) return;
     if (world.IsLocked()) return;
+    layersToPoll = false;
+    // Nothing moved and nothing was added: only the layers need a look.
+    if (!structureDirty && !moved) return pollLayers();
     if (orderDirty) sortBodies();
     syncBodies();
     pollColliders();
@@ -279,44 +292,63 @@ void WorldImpl::prepare() {
     preparedVersion = Transform::latestPhysicsVersion();
 }
 
-// Every read of a version before any write, every write before the reads
-// that record them: then each write stops where the one before it already
-// went (Transform::invalidate), and a ragdoll's subtree is walked once.
+// Every read of a version before any write, and the writes with the reads
+// that record them as one burst: then each write stops where the one before
+// it already went (Transform::invalidate), and a ragdoll's subtree is walked
+// once.
+const b2Body* WorldImpl::b2BodyOf(const RigidBody& b) {
+    return b.body_;
+}
+
+namespace {
+// Bodies go parents first, not in memory order: each pass over them asks for
+// the bodies, their Box2D bodies and their transforms ahead.
+void prefetchBodies(const std::vector<RigidBody*>& bodies, std::size_t i) {
+    prefetchAhead(bodies, i, [](const RigidBody& ahead) {
+        prefetch(WorldImpl::b2BodyOf(ahead));
+        prefetch(&ahead.transform());
+    });
+}
+}  // namespace
+
 void WorldImpl::writePlanned() {
-    for (RigidBody* b : bodies)
-        if (b->writePlanned_) b->writePlanned();
-    for (RigidBody* b : bodies)
-        if (b->writePlanned_) b->recordWrite();
+    Transform::WritingPoses writing;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchBodies(bodies, i);
+        RigidBody* b = bodies[i];
+        if (b->writePlanned_) {
+            b->writePlanned();
+            b->recordWrite();
+        }
+    }
 }
 
 void WorldImpl::writeBodies() {
     if (orderDirty) sortBodies();
-    for (RigidBody* b : bodies) b->planStepWrite();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchBodies(bodies, i);
+        bodies[i]->planStepWrite();
+    }
     writePlanned();
 }
 
 void WorldImpl::step(float dt) {
-    structureDirty = true;  // layers may have changed
+    layersToPoll = true;  // objects may have changed layers since the last step
     prepare();
     Vec2 g{world.GetGravity().x, world.GetGravity().y};
-    for (RigidBody* b : movers) b->prepareMoves(dt, g);
-    if (interpolatedCount > 0)
-        for (RigidBody* b : bodies)
-            if (b->interpolation_ == Interpolation::Interpolate && b->body_) {
-                b->previousPosition_ = b->currentPosition_;
-                b->previousAngle_ = b->currentAngle_;
-            }
+    for (std::size_t i = 0; i < movers.size(); ++i) {
+        prefetchBodies(movers, i);
+        movers[i]->prepareMoves(dt, g);
+    }
     gate.beginStep(dt);
     world.Step(dt, velocityIterations, positionIterations);
     gate.endStep();
     lastDt = dt;
     contacts.readImpulses();
-    for (RigidBody* b : movers) {
-        b->finishMoves();
-        b->inMovers_ = false;
-    }
-    movers.clear();
+    // Finishing the moves and keeping the pose before the step for
+    // interpolation go with the writes, in the same pass over the bodies.
     writeBodies();
+    movers.clear();
     preparedVersion = Transform::latestPhysicsVersion();
     contacts.deliver();
     checkBreaks();
@@ -325,18 +357,23 @@ void WorldImpl::step(float dt) {
 void WorldImpl::interpolate(float alpha) {
     if (interpolatedCount <= 0) return;
     if (orderDirty) sortBodies();
-    for (RigidBody* b : bodies)
-        b->movedByCode_ = b->transform().worldVersion() != b->writtenVersion_;
-    for (RigidBody* b : bodies) b->planInterpolatedWrite(alpha);
+    // Bodies moved by code are left for the next step to pick up.
+    bool upToDate = Transform::latestPhysicsVersion() == preparedVersion;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchBodies(bodies, i);
+        bodies[i]->planInterpolatedWrite(alpha);
+    }
     writePlanned();
-    preparedVersion = Transform::latestPhysicsVersion();
+    if (upToDate) preparedVersion = Transform::latestPhysicsVersion();
 }
 
 void WorldImpl::checkBreaks() {
     if (breakable.empty()) return;
     float invDt = 1.0f / lastDt;
     std::vector<Ref<Joint>> broken;
-    for (Joint* j : breakable) {
+    for (std::size_t i = 0; i < breakable.size(); ++i) {
+        prefetchAhead(breakable, i, [](const Joint& ahead) { prefetch(ahead.joint_); });
+        Joint* j = breakable[i];
         if (!j->joint_) continue;
         b2Vec2 f = j->joint_->GetReactionForce(invDt);
         float t = j->joint_->GetReactionTorque(invDt);

@@ -56,6 +56,7 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     std::uint32_t nextQueryStamp() { return ++queryStamp; }
     static std::uint32_t& stampOf(Collider& c);
     static const std::vector<b2Fixture*>& fixturesOf(const Collider& c);
+    static const b2Body* b2BodyOf(const RigidBody& b);
 
     // b2ContactFilter
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
@@ -90,6 +91,7 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     bool orderDirty = false;
     std::uint64_t preparedVersion = ~0ull;
     bool structureDirty = true;
+    bool layersToPoll = true;
 
     std::array<std::uint32_t, 32> layerMasks;
     std::unordered_set<std::uint64_t> ignoredPairs;
@@ -102,6 +104,7 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     void sortBodies();
     void syncBodies();
     void pollColliders();
+    void pollLayers();
     void rebuildColliders();
     void rebuildJoints();
     void writeBodies();

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,30 @@ TEST_F(ContactTest, ContactsArriveAfterTheStepWithPointsAndRelativeVelocity) {
     EXPECT_EQ(log->count("end"), 1u);
     EXPECT_EQ(groundLog->count("end"), 1u);
     EXPECT_TRUE(body(b).contacts().empty());
+}
+
+// Read into a small buffer, the points are the first of the full list, in
+// its order, and a buffer too small holds as many as fit.
+TEST_F(ContactTest, ContactsReadIntoABufferAreTheFirstOfTheFullList) {
+    floorAt(0);
+    GameObject* b = box("Box", {0, 0.6f});
+    runSeconds(1);
+    const std::vector<ContactPoint> all = body(b).contacts();
+    ASSERT_EQ(all.size(), 2u);
+    for (std::size_t room : {0u, 1u, 2u, 4u}) {
+        std::array<ContactPoint, 4> buffer{};
+        int n = body(b).contacts(std::span(buffer).first(room));
+        ASSERT_EQ(n, static_cast<int>(std::min(room, all.size()))) << room;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(buffer[i].point, all[i].point) << room << " " << i;
+            EXPECT_EQ(buffer[i].normal, all[i].normal);
+            EXPECT_EQ(buffer[i].normalImpulse, all[i].normalImpulse);
+        }
+    }
+    b->transform().setPosition(Vec2{0, 5});
+    runFrames(1);
+    std::array<ContactPoint, 4> buffer{};
+    EXPECT_EQ(body(b).contacts(buffer), 0) << "lifted off";
 }
 
 TEST_F(ContactTest, BodyAndColliderObjectsAreEachToldOnce) {

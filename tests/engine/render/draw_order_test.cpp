@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,47 @@ TEST_F(DrawOrder, ACameraDrawsOnlyItsLayersAndWhatItSees) {
     camera_->cullingMask = 0xFFFFFFFFu;
     camera_->setSortingLayers({"Background"});
     EXPECT_EQ(drawn(), (Names{"backdrop"}));
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// The sort takes short cuts for the usual depths of grouping; whatever the
+// keys, it must give the order the items themselves define.
+TEST(DrawItemSort, GivesTheOrderOfTheItemsThemselves) {
+    struct Case {
+        const char* what;
+        int deepest;
+        std::uint64_t firstSequence;
+    } cases[] = {{"renderers and groups", 2, 1},
+                 {"groups in groups", 3, 1},
+                 {"sequences past 32 bits", 2, 0xFFFFFF00u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 random(7);
+        auto pick = [&](int n) { return static_cast<int>(random() % n); };
+        const float depths[] = {-2, -0.0f, 0, 0.5f, 3};
+        std::uint64_t sequence = c.firstSequence;
+        std::vector<DrawItem> items(400);
+        for (DrawItem& item : items) {
+            item.length = 1 + pick(c.deepest);
+            for (int k = 0; k < item.length; ++k)
+                // Shared group keys at the front, as members of one group have.
+                item.path[k] = k + 1 < item.length && pick(2)
+                                   ? SortKey{pick(2), pick(3) - 1, depths[pick(5)], 1u + pick(4)}
+                                   : SortKey{pick(3), pick(5) - 2, depths[pick(5)], sequence++};
+        }
+        std::vector<DrawItem> expected = items;
+        std::sort(expected.begin(), expected.end());
+        sortDrawItems(items);
+        ASSERT_EQ(items.size(), expected.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_FALSE(items[i] < expected[i] || expected[i] < items[i]) << i;
+        }
+    }
 }
 
 }  // namespace

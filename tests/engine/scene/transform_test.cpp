@@ -99,15 +99,25 @@ TEST_F(TransformTest, AVersionReadBetweenMovesOfAnAncestorSeesTheLaterMove) {
         {"the grandchild, then the child moves", &grandchild->transform(), &child->transform()},
         {"the child, then the parent moves", &child->transform(), &parent->transform()},
     };
+    std::uint64_t read = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         parent->transform().setLocalPosition({1, 0, 0});
-        auto read = c.read->worldVersion();
+        read = c.read->worldVersion();
         auto latest = eng::Transform::latestVersion();
         c.moved->setLocalRotation(c.moved->localRotation() + 90);
         EXPECT_NE(c.read->worldVersion(), read);
         EXPECT_NE(eng::Transform::latestVersion(), latest);
     }
+    {
+        // As physics writes poses: a read made in the burst holds once it is over.
+        eng::Transform::WritingPoses writing;
+        child->transform().setLocalPosition({2, 0, 0});
+        read = child->transform().worldVersion();
+        grandchild->transform().setLocalPosition({1, 0, 0});
+    }
+    parent->transform().setLocalRotation(45);
+    EXPECT_NE(child->transform().worldVersion(), read) << "a parent moved after the burst";
     parent->transform().setLocalPosition({0, 0, 0});
     parent->transform().setLocalRotation(90);
     child->transform().setLocalPosition({1, 0, 0});
