@@ -1,5 +1,6 @@
 #include "creations/rooms/room_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "creations/rooms/room_picture.h"
@@ -18,6 +19,9 @@ using json = nlohmann::json;
 namespace {
 
 constexpr const char* kFormat = "Quillmoor room";
+// Objects are read back level by level on the stack; a saved room nests a
+// few dozen levels, and a file nested far deeper is damaged or hostile.
+constexpr int kDeepestLevel = 1000;
 
 // JSON holds no infinities (an unbreakable joint's limit): they go as the
 // texts the float fields read back. In place, as a room is large.
@@ -70,11 +74,18 @@ std::string RoomFileText(const json& room) {
 
 json ParseRoomFile(const std::string& text, const std::string& fileName) {
     json file;
+    int deepest = 0;
     try {
-        file = json::parse(text);
+        file = json::parse(text, [&](int depth, json::parse_event_t, json&) {
+            deepest = std::max(deepest, depth);
+            return true;
+        });
     } catch (const json::parse_error&) {
         throw RoomFileError(fileName + ": not a room file (damaged or not JSON)");
     }
+    if (deepest > kDeepestLevel)
+        throw RoomFileError(fileName + ": not a room file (nested deeper than " +
+                            std::to_string(kDeepestLevel) + " levels)");
     if (!file.is_object() || file.value("format", json()) != kFormat)
         throw RoomFileError(fileName + ": not a room file");
     const json& version = file.value("version", json());

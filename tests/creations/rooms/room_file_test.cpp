@@ -114,11 +114,16 @@ TEST_F(RoomFileTest, ADamagedFileChangesNothing) {
     std::string cut = good.substr(0, good.size() / 2);
     std::string badField = good;
     badField.replace(badField.find("\"layer\":\"") + 9, 7, "Nowhere");
+    std::string deep = R"({"format":"Quillmoor room","version":1,"room":{"objects":[)";
+    for (int i = 0; i < 100000; ++i) deep += R"({"name":"x","children":[)";
+    for (int i = 0; i < 100000; ++i) deep += "]}";
+    deep += "]}}";
     const Case cases[] = {
         {"cut short", cut, "not a room file"},
         {"not ours", "{\"objects\": []}", "not a room file"},
         {"newer", R"({"format":"Quillmoor room","version":99,"room":{"objects":[]}})", "newer"},
         {"bad layer", badField, "damaged room"},
+        {"nested past any room", deep, "nested deeper"},
     };
     json before = Quillmoor::CaptureRoom(scene());
     for (const Case& c : cases) {
