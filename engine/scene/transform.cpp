@@ -1,6 +1,7 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -25,6 +26,7 @@ Vec2 turnedBack(Vec2 v, float c, float s) {
 }  // namespace
 
 void Transform::refreshWorld() const {
+    float turnedBefore = world_.rotation;
     if (!parent_) {
         world_.position = localPosition_;
         world_.rotation = localRotation_;
@@ -39,8 +41,12 @@ void Transform::refreshWorld() const {
                         p.scale.z * localScale_.z};
     }
     world_.mirrored = (world_.scale.x < 0) != (world_.scale.y < 0);
-    world_.cos = std::cos(world_.rotation * kDeg2Rad);
-    world_.sin = std::sin(world_.rotation * kDeg2Rad);
+    // Moved without turning: the same bits give the same cosine and sine.
+    if (std::bit_cast<std::uint32_t>(world_.rotation) !=
+        std::bit_cast<std::uint32_t>(turnedBefore)) {
+        world_.cos = std::cos(world_.rotation * kDeg2Rad);
+        world_.sin = std::sin(world_.rotation * kDeg2Rad);
+    }
     worldDirty_ = false;
 }
 

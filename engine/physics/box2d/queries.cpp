@@ -82,7 +82,7 @@ struct RayQuery {
         b2Vec2 point, normal;
         float fraction;
     };
-    std::vector<Hit> hits;
+    std::vector<Hit>& hits;
 
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
         const b2BroadPhase& tree = world->world.GetContactManager().m_broadPhase;
@@ -121,7 +121,11 @@ std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 directio
     if (d == Vec2{} || !(distance > 0)) return out;
     // An endless ray is cast far beyond any room.
     float length = std::min(distance, 1e5f);
-    RayQuery q;
+    // Rays come thousands a frame and nothing casts one meanwhile: they share
+    // their buffers.
+    thread_local std::vector<RayQuery::Hit> hits;
+    hits.clear();
+    RayQuery q{.hits = hits};
     q.world = &w;
     q.mask = mask;
     q.closestOnly = closestOnly;
@@ -137,7 +141,8 @@ std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 directio
         return a.fraction < b.fraction;
     });
     // One hit per collider: the nearest of its shapes.
-    std::vector<const Collider*> seen;
+    thread_local std::vector<const Collider*> seen;
+    seen.clear();
     for (const RaycastHit& r : out) seen.push_back(r.collider.get());
     for (const RayQuery::Hit& h : q.hits) {
         Collider* c = colliderOf(h.fixture);
