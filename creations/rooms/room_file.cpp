@@ -80,7 +80,8 @@ json ParseRoomFile(const std::string& text, const std::string& fileName) {
             deepest = std::max(deepest, depth);
             return true;
         });
-    } catch (const json::parse_error&) {
+    } catch (const json::exception&) {
+        // A malformed text, and also a number past what a double holds.
         throw RoomFileError(fileName + ": not a room file (damaged or not JSON)");
     }
     if (deepest > kDeepestLevel)

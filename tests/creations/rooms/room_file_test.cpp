@@ -124,6 +124,9 @@ TEST_F(RoomFileTest, ADamagedFileChangesNothing) {
         {"newer", R"({"format":"Quillmoor room","version":99,"room":{"objects":[]}})", "newer"},
         {"bad layer", badField, "damaged room"},
         {"nested past any room", deep, "nested deeper"},
+        {"number past a double",
+         R"({"format":"Quillmoor room","version":1,"room":{"objects":[],"timeScale":1e400}})",
+         "not a room file"},
     };
     json before = Quillmoor::CaptureRoom(scene());
     for (const Case& c : cases) {
