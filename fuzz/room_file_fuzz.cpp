@@ -22,6 +22,8 @@ eng::Scene& startGame() {
         qm::prepareSession({.headless = true, .dataDir = data});
         qm::loadMainScene();
         eng::SceneManager::instance().frame(1 / 60.0f);
+        // The session ends before the statics the scene still refers to go.
+        std::atexit(qm::endSession);
         started = true;
     }
     return eng::SceneManager::instance().scene();
