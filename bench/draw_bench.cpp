@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/session.h"
+#include "bench/main_scene.h"
 #include "bench/measure.h"
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
@@ -37,17 +38,6 @@ HeadlessRenderer* renderer() {
     return r.get();
 }
 
-void startMainScene() {
-    static const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "qm_draw_bench";
-    qm::prepareSession({.headless = true, .dataDir = data});
-    Quillmoor::Settings::RestoreAllDefaults();
-    Time::reset();
-    Random::seed(1);
-    qm::loadMainScene();
-    Quillmoor::Settings::CreateStickmanOnStart = 0;
-}
-
 void spawnCrowd() {
     constexpr float spacing = 0.8f;
     float length = kStickmen * spacing + 4;
@@ -71,7 +61,7 @@ void spawnInView() {
 void BM_Draw500Stickmen(benchmark::State& state) {
     HeadlessRenderer* r = renderer();
     if (!r) return state.SkipWithError("no OpenGL context");
-    startMainScene();
+    bench::startMainScene("qm_draw_bench");
     auto layout = static_cast<Layout>(state.range(0));
     if (layout == kCrowd)
         spawnCrowd();
@@ -100,7 +90,7 @@ void BM_Draw500Stickmen(benchmark::State& state) {
 void BM_DrawList500Stickmen(benchmark::State& state) {
     HeadlessRenderer* r = renderer();
     if (!r) return state.SkipWithError("no OpenGL context");
-    startMainScene();
+    bench::startMainScene("qm_draw_bench");
     if (state.range(0) == kCrowd)
         spawnCrowd();
     else

@@ -13,6 +13,7 @@
 
 #include "app/session.h"
 #include "bench/bare_box2d.h"
+#include "bench/main_scene.h"
 #include "bench/measure.h"
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
@@ -56,14 +57,7 @@ void copyNew(Piles& piles) {
 
 // The main scene with the pile made and settled, in the game and bare.
 Piles makePile(int count, Layout layout) {
-    static const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "qm_pile_bench";
-    qm::prepareSession({.headless = true, .dataDir = data});
-    Quillmoor::Settings::RestoreAllDefaults();
-    Time::reset();
-    Random::seed(1);
-    qm::loadMainScene();
-    Quillmoor::Settings::CreateStickmanOnStart = 0;
+    bench::startMainScene("qm_pile_bench");
     SceneManager::instance().frame(kStep);
     Scene& scene = SceneManager::instance().scene();
     Piles piles{std::make_unique<bench::BareCopy>(scene), std::make_unique<bench::BareCopy>(scene)};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "bench/main_scene.h"
 #include "bench/measure.h"
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
@@ -53,14 +54,7 @@ void lengthenRoom(float length) {
 
 // The game with its main scene and the stickmen standing still after settling.
 std::vector<Quillmoor::Stickman*> gameWithStandingStickmen(int count) {
-    static const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "qm_standing_bench";
-    qm::prepareSession({.headless = true, .dataDir = data});
-    Quillmoor::Settings::RestoreAllDefaults();
-    Time::reset();
-    Random::seed(1);
-    qm::loadMainScene();
-    Quillmoor::Settings::CreateStickmanOnStart = 0;
+    bench::startMainScene("qm_standing_bench");
     lengthenRoom(floorLength(count));
     std::vector<Quillmoor::Stickman*> out;
     for (int i = 0; i < count; ++i) {
