@@ -18,10 +18,10 @@
 #include "bench/measure.h"
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
+#include "engine/physics/box2d/world_impl.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/capsule_collider.h"
-#include "engine/physics/circle_collider.h"
 #include "engine/physics/hinge_joint.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/scene_manager.h"
@@ -66,44 +66,27 @@ std::vector<Quillmoor::Stickman*> gameWithStandingStickmen(int count) {
     return out;
 }
 
-// Box2D's own copy of a collider's shapes, in its body's frame.
-void addShapes(b2Body* body, const Collider& c, int16 group) {
-    b2FixtureDef fd;
-    fd.friction = c.friction();
-    fd.restitution = c.bounciness();
-    fd.density = 1;
-    fd.filter.groupIndex = group;
-    Vec3 s = c.transform().lossyScale();
-    Vec2 scale{std::fabs(s.x), std::fabs(s.y)};
-    Vec2 offset{c.offset().x * scale.x, c.offset().y * scale.y};
-    if (auto* circle = dynamic_cast<const CircleCollider*>(&c)) {
-        b2CircleShape shape;
-        shape.m_radius = circle->radius() * std::max(scale.x, scale.y);
-        shape.m_p.Set(offset.x, offset.y);
-        fd.shape = &shape;
-        body->CreateFixture(&fd);
-        return;
-    }
-    auto* capsule = dynamic_cast<const CapsuleCollider*>(&c);
-    if (!capsule) return;
-    bool vertical = capsule->direction() == CapsuleDirection::Vertical;
-    float length = std::fabs(vertical ? capsule->size().y * scale.y : capsule->size().x * scale.x);
-    float radius =
-        std::fabs(vertical ? capsule->size().x * scale.x : capsule->size().y * scale.y) / 2;
-    float half = std::max(length / 2 - radius, 0.0f);
-    Vec2 along = vertical ? Vec2{0, half} : Vec2{half, 0};
-    for (Vec2 end : {offset + along, offset - along}) {
-        b2CircleShape disc;
-        disc.m_radius = radius;
-        disc.m_p.Set(end.x, end.y);
-        fd.shape = &disc;
+// The shapes the engine made for a collider, copied into `body`.
+void addShapes(b2Body* body, b2Body& engineBody, const Collider& c, int16 group) {
+    for (b2Fixture* f = engineBody.GetFixtureList(); f; f = f->GetNext()) {
+        if (reinterpret_cast<const Collider*>(f->GetUserData().pointer) != &c) continue;
+        b2FixtureDef fd;
+        fd.shape = f->GetShape();
+        fd.friction = f->GetFriction();
+        fd.restitution = f->GetRestitution();
+        fd.density = 1;
+        fd.filter.groupIndex = group;
         body->CreateFixture(&fd);
     }
-    b2PolygonShape box;
-    Vec2 extent = vertical ? Vec2{radius, half} : Vec2{half, radius};
-    box.SetAsBox(extent.x, extent.y, b2Vec2(offset.x, offset.y), 0);
-    fd.shape = &box;
-    body->CreateFixture(&fd);
+}
+
+// The engine's Box2D body of each rigid body.
+std::map<const RigidBody*, b2Body*> engineBodies() {
+    std::map<const RigidBody*, b2Body*> out;
+    b2World& engine = PhysicsWorld::of(SceneManager::instance().scene()).impl().world;
+    for (b2Body* b = engine.GetBodyList(); b; b = b->GetNext())
+        out[reinterpret_cast<const RigidBody*>(b->GetUserData().pointer)] = b;
+    return out;
 }
 
 struct RawWorld {
@@ -123,6 +106,7 @@ RawWorld rawCopy(const std::vector<Quillmoor::Stickman*>& stickmen) {
     left.SetAsBox(1, 13, b2Vec2(-(half - 1), 13), 0);
     right.SetAsBox(1, 13, b2Vec2(half - 1, 13), 0);
     for (b2PolygonShape* wall : {&floor, &left, &right}) ground->CreateFixture(wall, 0);
+    auto engine = engineBodies();
     int16 group = 0;
     for (Quillmoor::Stickman* s : stickmen) {
         --group;  // a stickman's own parts pass through each other
@@ -136,7 +120,7 @@ RawWorld rawCopy(const std::vector<Quillmoor::Stickman*>& stickmen) {
             def.angularDamping = rb.angularDrag();
             def.bullet = rb.collisionDetection() == CollisionDetection::Continuous;
             b2Body* body = raw.world->CreateBody(&def);
-            for (Collider* c : rb.attachedColliders()) addShapes(body, *c, group);
+            for (Collider* c : rb.attachedColliders()) addShapes(body, *engine.at(&rb), *c, group);
             b2MassData md;
             Vec2 centre = rb.centerOfMass();
             md.mass = rb.mass();

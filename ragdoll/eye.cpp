@@ -1,6 +1,8 @@
 #include "ragdoll/eye.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/animation/curve_field.h"
 #include "engine/render/sprite_renderer.h"
@@ -26,9 +28,21 @@ QM_COMPONENT_TYPE(Eye, 0, f("BlinkEye", &Eye::BlinkEye); f("DeadEye", &Eye::Dead
 namespace {
 constexpr std::size_t kOpenKeys[] = {0, 1, 3};
 
+// Setting a key makes the curve anew, sorted and with the default wrapping;
+// one that is so already, with that value, is left as it is.
+bool holdsAlready(const eng::AnimationCurve& curve, std::size_t index, float value) {
+    using Key = eng::AnimationCurve::Key;
+    const std::vector<Key>& keys = curve.keys();
+    return std::bit_cast<std::uint32_t>(keys[index].value) == std::bit_cast<std::uint32_t>(value) &&
+           curve.preWrap == eng::AnimationCurve::Wrap::ClampForever &&
+           curve.postWrap == eng::AnimationCurve::Wrap::ClampForever &&
+           std::is_sorted(keys.begin(), keys.end(),
+                          [](const Key& a, const Key& b) { return a.time < b.time; });
+}
+
 void setKey(eng::AnimationCurve& curve, std::size_t index, float value) {
+    if (index >= curve.keys().size() || holdsAlready(curve, index, value)) return;
     std::vector<eng::AnimationCurve::Key> keys = curve.keys();
-    if (index >= keys.size()) return;
     keys[index].value = value;
     curve = eng::AnimationCurve(std::move(keys));
 }

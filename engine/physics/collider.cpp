@@ -236,6 +236,7 @@ void Collider::rebuild() {
     detail::markTree(material.filter, top->gameObject());
     detail::ShapeSink sink(*hostBody(), material, fixtures_);
     buildShapes(sink, space);
+    world_->proxyTrees.proxiesMade();
     builtVersion_ = t.worldVersion();
     if (body_) world_->markMassDirty(*body_);
 }

@@ -132,7 +132,9 @@ void RigidBody::setBodyType(BodyType type) {
 
 void RigidBody::setSimulated(bool simulated) {
     simulated_ = simulated;
-    if (body_) body_->SetEnabled(simulated);
+    if (!body_) return;
+    body_->SetEnabled(simulated);
+    world_->proxyTrees.proxiesMade();
 }
 
 void RigidBody::setUseAutoMass(bool autoMass) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -12,6 +13,16 @@ namespace eng {
 
 class Scene;
 class ComponentType;
+
+// A final type is told by its exact type, far cheaper than a cast that
+// searches the class hierarchy; the answer is the same.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 // An entity of the scene: name, tag, layer, active flag, transform and components.
 class GameObject final : public Object {
@@ -44,7 +55,7 @@ class GameObject final : public Object {
     T* getComponent() const {
         for (auto& c : components_)
             if (!c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -52,7 +63,7 @@ class GameObject final : public Object {
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Searches this object and its descendants, depth first in child order.
@@ -101,7 +112,7 @@ class GameObject final : public Object {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (!c->destroyRequested_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         for (Transform* c : transform_.children()) c->gameObject().collect<T>(out, includeInactive);
     }
     Component* attach(std::unique_ptr<Component> component);

@@ -15,8 +15,23 @@ std::uint64_t Transform::latestVersion() {
 }
 
 std::uint64_t Transform::latestPhysicsVersion() {
-    versionsReadUpTo_ = versionCounter_;
+    physicsVersionsReadUpTo_ = versionCounter_;
     return physicsVersion_;
+}
+
+// Parents first met seen have theirs seen already.
+void Transform::noteVersionSeen() const {
+    for (const Transform* t = this; t && !t->versionSeen_; t = t->parent_) t->versionSeen_ = true;
+}
+
+void Transform::addPhysicsUser() {
+    ++physicsUsers_;
+    notePhysicsUsersBelow();
+}
+
+void Transform::notePhysicsUsersBelow() {
+    for (Transform* t = this; t && !t->holdsPhysicsUsers_; t = t->parent_)
+        t->holdsPhysicsUsers_ = true;
 }
 
 namespace {
@@ -51,13 +66,17 @@ void Transform::refreshWorld() const {
 }
 
 // A transform is brought up to date only after its parents, so one that is
-// out of date has its whole subtree out of date too; when nobody has read its
-// version since it was given, nobody can tell that version from a new one
-// either, and the walk stops there. Writing many poses of one hierarchy,
-// parents first and reading no versions in between, walks it once.
+// out of date has its whole subtree out of date too; when nobody can have
+// read its version since it was given, nobody can tell that version from a
+// new one either, and the walk stops there. Nor can anyone have read one
+// below it: a read counts for the parents too, and physics, reading the
+// newest of its transforms' versions, counts only where it has some below.
+// So writing many poses of one hierarchy, parents first, walks it once, and a
+// pose skeleton turned after physics looked is not walked again.
 bool Transform::markMoved() {
-    if (worldDirty_ && worldVersion_ > versionsReadUpTo_) return false;
+    if (worldDirty_ && !versionMayBeKnown()) return false;
     worldDirty_ = true;
+    versionSeen_ = false;
     worldVersion_ = ++versionCounter_;
     if (physicsUsers_ > 0) physicsVersion_ = worldVersion_;
     return true;
@@ -156,6 +175,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (parent_ && holdsPhysicsUsers_) parent_->notePhysicsUsersBelow();
     if (worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };

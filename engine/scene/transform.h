@@ -69,28 +69,15 @@ class Transform {
 
     // Bumped whenever the world pose of this transform may have changed.
     std::uint64_t worldVersion() const {
-        if (!writingPoses_) versionsReadUpTo_ = versionCounter_;
+        if (!versionSeen_) noteVersionSeen();
         return worldVersion_;
     }
-    // Writing the poses of whole hierarchies, parents first, each transform
-    // once, reading each one's version right after its write: no later write
-    // in it moves a transform read before, so the reads count as made at its
-    // end, and each write still stops where the one before went.
-    class WritingPoses {
-      public:
-        WritingPoses() { ++writingPoses_; }
-        ~WritingPoses() {
-            if (--writingPoses_ == 0) versionsReadUpTo_ = versionCounter_;
-        }
-        WritingPoses(const WritingPoses&) = delete;
-        WritingPoses& operator=(const WritingPoses&) = delete;
-    };
     // The newest worldVersion of any transform: unchanged means nothing moved.
     static std::uint64_t latestVersion();
     // The same for transforms that bodies and colliders use, so physics need
     // not look again when only other transforms (a pose skeleton) moved.
     static std::uint64_t latestPhysicsVersion();
-    void addPhysicsUser() { ++physicsUsers_; }
+    void addPhysicsUser();
     void removePhysicsUser() { --physicsUsers_; }
 
   private:
@@ -112,13 +99,20 @@ class Transform {
     void invalidate();
     // Out of date and given a new version, unless it needs neither; whether it did.
     bool markMoved();
+    // Whether anyone may have read the version this transform has now.
+    bool versionMayBeKnown() const {
+        return versionSeen_ || worldVersion_ <= versionsReadUpTo_ ||
+               (holdsPhysicsUsers_ && worldVersion_ <= physicsVersionsReadUpTo_);
+    }
+    void noteVersionSeen() const;
+    void notePhysicsUsersBelow();
     // What rotate() gives, from a turn's cosine and sine worked out once.
     static Vec2 turned(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
 
     static inline std::uint64_t versionCounter_ = 0, physicsVersion_ = 0;
-    // Versions up to this one may have been read by someone.
-    static inline std::uint64_t versionsReadUpTo_ = 0;
-    static inline int writingPoses_ = 0;
+    // Versions up to these may have been read by someone: of any transform,
+    // and of those physics uses (through latestPhysicsVersion).
+    static inline std::uint64_t versionsReadUpTo_ = 0, physicsVersionsReadUpTo_ = 0;
 
     // What a walk down a subtree reads and writes first, together; then what
     // working out the world pose reads.
@@ -126,6 +120,10 @@ class Transform {
     std::uint64_t worldVersion_ = 0;
     int physicsUsers_ = 0;
     mutable bool worldDirty_ = true;
+    // Its version read since it was given; then so were its parents'.
+    mutable bool versionSeen_ = false;
+    // Physics uses it or something below it, or once did.
+    bool holdsPhysicsUsers_ = false;
     Transform* parent_ = nullptr;
     Vec3 localPosition_;
     float localRotation_ = 0;

@@ -15,10 +15,12 @@ using effects_test::GoreTest;
 
 class Crushing : public GoreTest {
   protected:
+    // Knocked out, so it stays down: only limp, it gets up again.
     Stickman& lying() {
         Stickman& s = spawnStickman({0, 0.4f});
         s.transform().setRotation(90);
-        s.PoseInfluence = 0;  // limp: it stays down
+        s.PoseInfluence = 0;
+        s.Knockout(100);
         seconds(2);
         return s;
     }
@@ -30,25 +32,35 @@ class Crushing : public GoreTest {
     }
 };
 
-TEST_F(Crushing, AHeavyCrateDroppedOnALyingStickmansLegBurstsIt) {
+// Two heavy crates, one on the other, dropped on a lying stickman's shins,
+// at spots along them (metres toward the feet).
+class WeightOnTheLegs : public Crushing, public ::testing::WithParamInterface<float> {};
+
+TEST_P(WeightOnTheLegs, BurstsALegAndNothingVital) {
     Stickman& s = lying();
-    BodyPart& shin = part(s, "Front Shin");
-    const eng::Vec2 at = shin.transform().position().xy();
+    const eng::Vec2 at =
+        part(s, "Front Shin").transform().position().xy() + eng::Vec2{GetParam(), 0};
     spawn("Environment/HeavyCrate", at + eng::Vec2{0, 1.5f});
-    seconds(2);
+    spawn("Environment/HeavyCrate", at + eng::Vec2{0, 3.2f});
+    seconds(3);
     look(at, 1.5f);
     auto picture = screen("crushed_leg");
-    EXPECT_GE(crushed(s), 1);
-    bool aLegPart = false;
+    int legParts = 0;
     for (const auto* leg : {&s.FrontLegParts, &s.BackLegParts})
         for (const auto& p : *leg)
-            if (!p->gameObject().activeSelf()) aLegPart = p->IsTornOff;
-    EXPECT_TRUE(aLegPart) << "a part of a leg burst and left the body";
+            if (!p->gameObject().activeSelf()) {
+                ++legParts;
+                EXPECT_TRUE(p->IsTornOff) << "a part that burst left the body";
+            }
+    EXPECT_GE(legParts, 1);
+    EXPECT_EQ(crushed(s), legParts) << "only the legs were under the crates";
     EXPECT_FALSE(s.IsDead) << "a leg is not vital";
     if (picture) {
         EXPECT_GT(bloodPixels(*picture), 20) << "gore where the leg was";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Spots, WeightOnTheLegs, ::testing::Values(-0.08f, 0.0f, 0.08f, 0.16f));
 
 TEST_F(Crushing, NothingIsCrushedWithViolenceOffAndAHardLandingCrushesNothing) {
     {

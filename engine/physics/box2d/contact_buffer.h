@@ -24,7 +24,7 @@ struct ContactEvent {
 };
 
 // One begin when two colliders start touching and one end when they stop, as
-// components expect, though a collider of several shapes (a capsule is three)
+// components expect, though a collider of several shapes (a concave polygon)
 // touches through several Box2D contacts at once.
 class ContactBuffer final : public b2ContactListener {
   public:

@@ -24,9 +24,12 @@ inline void markTree(b2Filter& filter, const Object& top) {
     filter.maskBits = static_cast<uint16>(top.slot() >> 16);
     filter.groupIndex = 0;
 }
-inline bool inTree(const b2Fixture& fixture, const Object& top) {
+inline std::uint32_t treeOf(const b2Fixture& fixture) {
     const b2Filter& f = fixture.GetFilterData();
-    return (std::uint32_t{f.categoryBits} | std::uint32_t{f.maskBits} << 16) == top.slot();
+    return std::uint32_t{f.categoryBits} | std::uint32_t{f.maskBits} << 16;
+}
+inline bool inTree(const b2Fixture& fixture, const Object& top) {
+    return treeOf(fixture) == top.slot();
 }
 
 // Whether a fixture overlaps a shape placed at `xf`.

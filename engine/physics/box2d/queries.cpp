@@ -77,6 +77,8 @@ struct RayQuery {
     unsigned mask = 0;
     bool closestOnly = false;
     const Transform* skip = nullptr;
+    bool skipsTree = false;  // a whole tree, told by the tree its fixtures name
+    std::uint32_t skippedTree = 0;
     struct Hit {
         b2Fixture* fixture;
         b2Vec2 point, normal;
@@ -87,9 +89,14 @@ struct RayQuery {
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
         const b2BroadPhase& tree = world->world.GetContactManager().m_broadPhase;
         auto* proxy = static_cast<b2FixtureProxy*>(tree.GetUserData(proxyId));
-        b2Fixture* f = proxy->fixture;
         // The character's own parts first: they are most of what a probe meets.
-        if (skip && skipsFixture(*f, *skip)) return input.maxFraction;
+        if (skipsTree) {
+            auto read = [&] { return detail::treeOf(*proxy->fixture); };
+            if (world->proxyTrees.treeOf(proxyId, read) == skippedTree) return input.maxFraction;
+        } else if (skip && skipsFixture(*proxy->fixture, *skip)) {
+            return input.maxFraction;
+        }
+        b2Fixture* f = proxy->fixture;
         if (!world->acceptsForQuery(f, mask)) return input.maxFraction;
         b2RayCastOutput output;
         if (!f->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
@@ -130,6 +137,8 @@ std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 directio
     q.mask = mask;
     q.closestOnly = closestOnly;
     q.skip = skip;
+    q.skipsTree = skip && !skip->parent();
+    if (q.skipsTree) q.skippedTree = skip->gameObject().slot();
     b2RayCastInput input;
     input.p1 = toB2(origin);
     input.p2 = toB2(origin + d * length);

@@ -298,10 +298,9 @@ void WorldImpl::prepare() {
     preparedVersion = Transform::latestPhysicsVersion();
 }
 
-// Every read of a version before any write, and the writes with the reads
-// that record them as one burst: then each write stops where the one before
-// it already went (Transform::invalidate), and a ragdoll's subtree is walked
-// once.
+// Every read of a version before any write, then the writes with the reads
+// that record them: each write stops where the one before it already went
+// (Transform::invalidate), and a ragdoll's subtree is walked once.
 const b2Body* WorldImpl::b2BodyOf(const RigidBody& b) {
     return b.body_;
 }
@@ -318,7 +317,6 @@ void prefetchBodies(const std::vector<RigidBody*>& bodies, std::size_t i) {
 }  // namespace
 
 void WorldImpl::writePlanned() {
-    Transform::WritingPoses writing;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         prefetchBodies(bodies, i);
         RigidBody* b = bodies[i];

@@ -9,6 +9,7 @@
 
 #include "engine/physics/box2d/contact_buffer.h"
 #include "engine/physics/box2d/continuous_gate.h"
+#include "engine/physics/box2d/proxy_trees.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {
@@ -102,6 +103,7 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     std::array<std::uint32_t, 32> layerMasks;
     std::unordered_set<std::uint64_t> ignoredPairs;
     std::uint32_t queryStamp = 0;
+    ProxyTrees proxyTrees;
     bool stepping = false;
 
   private:

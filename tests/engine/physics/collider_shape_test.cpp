@@ -97,23 +97,26 @@ TEST_F(ColliderShapeTest, ConcavePolygonIsSolidWhereTheOutlineIs) {
     EXPECT_GE(poly->convexPieces().size(), 2u);
 }
 
+// Its round ends are three straight pieces whose corners lie on the disc's
+// edge, less the skin Box2D keeps around every polygon.
 TEST_F(ColliderShapeTest, CapsuleHasRoundEnds) {
     GameObject* o = scene.createObject("Capsule");
     auto* capsule = o->addComponent<CapsuleCollider>();
     capsule->setSize({1, 3});
-    EXPECT_TRUE(capsule->overlapPoint({0, 1.45f}));
+    EXPECT_TRUE(capsule->overlapPoint({0, 1.4f}));
     EXPECT_TRUE(capsule->overlapPoint({0.45f, 0}));
     EXPECT_FALSE(capsule->overlapPoint({0.45f, 1.45f})) << "no corner";
+    EXPECT_FALSE(capsule->overlapPoint({0.4f, 1.4f})) << "rounded off";
     capsule->setDirection(CapsuleDirection::Horizontal);
     EXPECT_TRUE(capsule->overlapPoint({0, 1.45f})) << "no longer than wide: a disc";
     EXPECT_FALSE(capsule->overlapPoint({1.45f, 0.45f}));
     capsule->setSize({3, 1});
-    EXPECT_TRUE(capsule->overlapPoint({1.45f, 0}));
+    EXPECT_TRUE(capsule->overlapPoint({1.4f, 0}));
     EXPECT_FALSE(capsule->overlapPoint({1.45f, 0.45f}));
     EXPECT_FALSE(capsule->overlapPoint({0, 0.6f}));
     o->transform().setLocalScale({2, 2, 1});
-    EXPECT_TRUE(capsule->overlapPoint({2.9f, 0}));
-    EXPECT_NEAR(capsule->bounds().size().x, 6, 0.05f);
+    EXPECT_TRUE(capsule->overlapPoint({2.8f, 0}));
+    EXPECT_NEAR(capsule->bounds().size().x, 6, 0.3f);
 }
 
 TEST_F(ColliderShapeTest, RescalingRebuildsShapesAndZeroScaleLeavesNone) {

@@ -118,6 +118,33 @@ TEST_F(QueryTest, RaysPassThroughTheCollidersOfASkippedSubtree) {
         << "a part that left the character";
 }
 
+// A shape of another tree that takes the place of one of the character's own
+// in the broad phase, made anew or switched back on, is seen by its probes.
+TEST_F(QueryTest, RaysSeeWhatTakesThePlaceOfASkippedPart) {
+    PhysicsWorld& world = PhysicsWorld::of(scene);
+    for (bool switchedOn : {false, true}) {
+        SCOPED_TRACE(switchedOn ? "switched back on" : "made anew");
+        GameObject* character = scene.createObject("Character");
+        GameObject* arm = box("Arm", {1.5f, 0}, {1, 1}, BodyType::Static, &character->transform());
+        GameObject* other = nullptr;
+        if (switchedOn) {
+            other = box("Other", {1.5f, 0}, {1, 1}, BodyType::Static);
+            body(other).setSimulated(false);
+        }
+        const Transform* own = &character->transform();
+        EXPECT_EQ(names(world.raycastAll({-5, 0}, {1, 0}, 20, Layers::kAll, own)), "Near Far ");
+        scene.destroyImmediate(arm);
+        if (switchedOn)
+            body(other).setSimulated(true);
+        else
+            other = box("Other", {1.5f, 0}, {1, 1}, BodyType::Static);
+        EXPECT_EQ(names(world.raycastAll({-5, 0}, {1, 0}, 20, Layers::kAll, own)),
+                  "Near Other Far ");
+        scene.destroyImmediate(other);
+        scene.destroyImmediate(character);
+    }
+}
+
 TEST_F(QueryTest, DistanceAndClosestPoint) {
     GameObject* ball = scene.createObject("Ball");
     ball->transform().setPosition(Vec2{0, 3});

@@ -104,18 +104,17 @@ TEST_F(TransformTest, AVersionReadBetweenMovesOfAnAncestorSeesTheLaterMove) {
         SCOPED_TRACE(c.what);
         parent->transform().setLocalPosition({1, 0, 0});
         read = c.read->worldVersion();
-        auto latest = eng::Transform::latestVersion();
         c.moved->setLocalRotation(c.moved->localRotation() + 90);
         EXPECT_NE(c.read->worldVersion(), read);
+        parent->transform().setLocalPosition({1, 0, 0});
+        auto latest = eng::Transform::latestVersion();
+        c.moved->setLocalRotation(c.moved->localRotation() + 90);
         EXPECT_NE(eng::Transform::latestVersion(), latest);
     }
-    {
-        // As physics writes poses: a read made in the burst holds once it is over.
-        eng::Transform::WritingPoses writing;
-        child->transform().setLocalPosition({2, 0, 0});
-        read = child->transform().worldVersion();
-        grandchild->transform().setLocalPosition({1, 0, 0});
-    }
+    // As physics writes poses: a read between writes down the hierarchy holds.
+    child->transform().setLocalPosition({2, 0, 0});
+    read = child->transform().worldVersion();
+    grandchild->transform().setLocalPosition({1, 0, 0});
     parent->transform().setLocalRotation(45);
     EXPECT_NE(child->transform().worldVersion(), read) << "a parent moved after the burst";
     parent->transform().setLocalPosition({0, 0, 0});
@@ -124,6 +123,33 @@ TEST_F(TransformTest, AVersionReadBetweenMovesOfAnAncestorSeesTheLaterMove) {
     child->transform().setLocalRotation(90);
     expectNear(grandchild->transform().position().xy(), {-1, 1});
     EXPECT_NEAR(grandchild->transform().rotation(), 180, 1e-4f);
+}
+
+// Physics reads only the newest version of the transforms it uses, so the
+// moves it sees are those of such transforms, however they came under the
+// one that moves.
+TEST_F(TransformTest, TheLatestPhysicsVersionSeesEveryMoveOfATransformPhysicsUses) {
+    for (bool byMovingItsHolder : {false, true}) {
+        SCOPED_TRACE(byMovingItsHolder ? "a subtree holding one moved under it"
+                                       : "made a physics user under the moved one");
+        eng::Transform& moved = scene.createObject("Moved")->transform();
+        eng::Transform& mid = scene.createObject("Mid", &moved)->transform();
+        eng::Transform& holder = scene.createObject("Holder")->transform();
+        eng::Transform& used = scene.createObject("Used", &holder)->transform();
+        if (byMovingItsHolder) {
+            used.addPhysicsUser();
+            eng::Transform::latestPhysicsVersion();
+            holder.setParent(&mid);
+        } else {
+            holder.setParent(&mid);
+            used.addPhysicsUser();
+        }
+        moved.setLocalPosition({1, 0, 0});  // out of date, its version unread
+        auto latest = eng::Transform::latestPhysicsVersion();
+        moved.setLocalRotation(90);
+        EXPECT_NE(eng::Transform::latestPhysicsVersion(), latest);
+        used.removePhysicsUser();
+    }
 }
 
 TEST_F(TransformTest, ACycleIsRefused) {
