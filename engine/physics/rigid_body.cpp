@@ -86,6 +86,7 @@ void RigidBody::createBody() {
     def.awake = initialAwake_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_->world.CreateBody(&def);
+    touchingKnown_ = false;
     writtenPosition_ = previousPosition_ = currentPosition_ = p;
     writtenRotation_ = r;
     previousAngle_ = currentAngle_ = def.angle;
@@ -423,12 +424,28 @@ Collider* colliderOf(const b2Fixture* f) {
 }
 }  // namespace
 
+void RigidBody::touchingChanged(b2Contact& contact, bool began) {
+    if (began) {
+        touchingKnown_ = false;
+        touching_.clear();
+    } else if (touchingKnown_) {
+        std::erase(touching_, &contact);
+    }
+}
+
+const std::vector<b2Contact*>& RigidBody::touchingContacts() const {
+    if (touchingKnown_) return touching_;
+    touching_.clear();
+    for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next)
+        if (e->contact->IsTouching()) touching_.push_back(e->contact);
+    touchingKnown_ = true;
+    return touching_;
+}
+
 bool RigidBody::isTouching(Ref<Collider> collider) const {
     Collider* other = collider.get();
     if (!body_ || !other) return false;
-    for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
-        if (!e->contact->IsTouching()) continue;
-        b2Contact* c = e->contact;
+    for (b2Contact* c : touchingContacts()) {
         bool aMine = c->GetFixtureA()->GetBody() == body_;
         if (colliderOf(aMine ? c->GetFixtureB() : c->GetFixtureA()) == other) return true;
     }
@@ -441,9 +458,7 @@ bool RigidBody::isTouching(Collider& collider) const {
 
 bool RigidBody::isTouchingLayers(unsigned layerMask) const {
     if (!body_) return false;
-    for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
-        if (!e->contact->IsTouching()) continue;
-        b2Contact* c = e->contact;
+    for (b2Contact* c : touchingContacts()) {
         bool aMine = c->GetFixtureA()->GetBody() == body_;
         Collider* other = colliderOf(aMine ? c->GetFixtureB() : c->GetFixtureA());
         if ((layerMask >> (other->gameObject().layer & 31)) & 1u) return true;
@@ -454,11 +469,9 @@ bool RigidBody::isTouchingLayers(unsigned layerMask) const {
 namespace {
 // Each point of the body's touching contacts until `take` says it has enough.
 template <class Take>
-void eachContactPoint(b2Body* body, Take&& take) {
-    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
-        b2Contact* c = e->contact;
-        if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())
-            continue;
+void eachContactPoint(const std::vector<b2Contact*>& touching, const b2Body* body, Take&& take) {
+    for (b2Contact* c : touching) {
+        if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
         b2WorldManifold wm;
         c->GetWorldManifold(&wm);
         const b2Manifold* m = c->GetManifold();
@@ -476,7 +489,7 @@ void eachContactPoint(b2Body* body, Take&& take) {
 std::vector<ContactPoint> RigidBody::contacts() const {
     std::vector<ContactPoint> out;
     if (body_)
-        eachContactPoint(body_, [&](const ContactPoint& p) {
+        eachContactPoint(touchingContacts(), body_, [&](const ContactPoint& p) {
             out.push_back(p);
             return true;
         });
@@ -486,7 +499,7 @@ std::vector<ContactPoint> RigidBody::contacts() const {
 int RigidBody::contacts(std::span<ContactPoint> out) const {
     std::size_t n = 0;
     if (body_ && !out.empty())
-        eachContactPoint(body_, [&](const ContactPoint& p) {
+        eachContactPoint(touchingContacts(), body_, [&](const ContactPoint& p) {
             out[n++] = p;
             return n < out.size();
         });

@@ -8,6 +8,7 @@
 #include "engine/scene/component.h"
 
 class b2Body;
+class b2Contact;
 
 namespace eng {
 
@@ -117,6 +118,8 @@ class RigidBody final : public Component {
     void recordWrite();
     void prepareMoves(float dt, Vec2 gravity);
     void finishMoves();
+    void touchingChanged(b2Contact& contact, bool began);
+    const std::vector<b2Contact*>& touchingContacts() const;
 
     // What the passes over every body each step and frame read and write
     // comes first, together, so each pass touches as little of it as it can.
@@ -168,6 +171,12 @@ class RigidBody final : public Component {
     int depth_ = 0;
     Vec3 scale_{1, 1, 1};
     std::uint32_t scaleGeneration_ = 0;
+    // Its touching contacts in the order of its Box2D contact list, so that a
+    // body in a pile, whose list is mostly boxes that merely overlap, is not
+    // walked whole each time it is asked. A contact that ends leaves in
+    // place; one that begins has the list found again when next asked.
+    mutable std::vector<b2Contact*> touching_;
+    mutable bool touchingKnown_ = false;
 };
 
 }  // namespace eng

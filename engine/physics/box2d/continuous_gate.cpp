@@ -128,9 +128,6 @@ float ContinuousGate::motionInStep(const RigidBody& owner, const b2Body& body, f
     return std::max(byVelocity, byPosition);
 }
 
-// Its contacts with static bodies, unless it is fast or pressed into one (by
-// what lies on it) deeper than the pass would let it; a kinematic one may be
-// fast itself.
 // Its contacts with static bodies, once it has lain still a moment, unless
 // it is pressed into one (by what lies on it) deeper than the pass would let
 // it; a kinematic one may be fast itself. The steps after a body lands or is
@@ -141,8 +138,10 @@ void ContinuousGate::settle(b2Body& body, RigidBody& owner) {
     if (owner.gateSlowLast_ + 1 != step_) owner.gateSlowSince_ = step_;
     owner.gateSlowLast_ = step_;
     if (step_ - owner.gateSlowSince_ < kStillSteps) return;
+    // Most of a pile's contacts are closed already as pairs apart: their own
+    // flag tells so without a look at the other body.
     for (b2ContactEdge* e = body.GetContactList(); e; e = e->next)
-        if (e->other->GetType() == b2_staticBody && e->contact->IsEnabled() &&
+        if (e->contact->IsEnabled() && e->other->GetType() == b2_staticBody &&
             gap(*e->contact) >= kDeepest)
             close(*e->contact);
 }

@@ -201,6 +201,12 @@ bool WorldImpl::acceptsForQuery(const b2Fixture* f, unsigned layerMask) const {
     return (layerMask >> std::clamp(c->gameObject().layer, 0, 31)) & 1u;
 }
 
+void WorldImpl::touchingChanged(b2Contact& contact, bool began) {
+    for (b2Fixture* f : {contact.GetFixtureA(), contact.GetFixtureB()})
+        if (auto* owner = reinterpret_cast<RigidBody*>(f->GetBody()->GetUserData().pointer))
+            owner->touchingChanged(contact, began);
+}
+
 void WorldImpl::SayGoodbye(b2Joint* joint) {
     // The joint went with one of its bodies.
     if (auto* j = reinterpret_cast<Joint*>(joint->GetUserData().pointer)) {

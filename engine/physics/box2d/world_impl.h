@@ -62,8 +62,14 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     // b2ContactFilter
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     // b2ContactListener: contacts to the buffer, solved islands to the gate.
-    void BeginContact(b2Contact* contact) override { contacts.BeginContact(contact); }
-    void EndContact(b2Contact* contact) override { contacts.EndContact(contact); }
+    void BeginContact(b2Contact* contact) override {
+        contacts.BeginContact(contact);
+        touchingChanged(*contact, true);
+    }
+    void EndContact(b2Contact* contact) override {
+        contacts.EndContact(contact);
+        touchingChanged(*contact, false);
+    }
     void PostSolve(b2Contact* contact, const b2ContactImpulse*) override { gate.solved(*contact); }
     // b2DestructionListener
     void SayGoodbye(b2Joint* joint) override;
@@ -101,6 +107,7 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     bool stepping = false;
 
   private:
+    static void touchingChanged(b2Contact& contact, bool began);
     template <class T>
     static void eraseAt(std::vector<T*>& list, int& index);
     void sortBodies();

@@ -197,4 +197,42 @@ TEST_F(ContactTest, DisabledColliderLeavesAndReturns) {
     EXPECT_NEAR(b->transform().position().y, 0.5f, 0.02f);
 }
 
+// A body's touching contacts follow what lands on it and what leaves, however
+// they go: lifted off, disabled, destroyed, landing again.
+TEST_F(ContactTest, TouchingContactsFollowWhatComesAndGoes) {
+    GameObject* ground = floorAt(0);
+    GameObject* bottom = box("Bottom", {0, 0.5f});
+    GameObject* top = box("Top", {0, 1.6f});
+    runSeconds(1);
+    auto pushedFrom = [&](float up) {
+        int n = 0;
+        for (const ContactPoint& p : body(bottom).contacts()) n += p.normal.y * up > 0.9f;
+        return n;
+    };
+    ASSERT_EQ(pushedFrom(1), 2) << "the floor";
+    ASSERT_EQ(pushedFrom(-1), 2) << "the box on it";
+    EXPECT_TRUE(body(bottom).isTouching(collider(top)));
+
+    collider(top).setEnabled(false);
+    runFrames(1);
+    EXPECT_EQ(pushedFrom(-1), 0) << "disabled";
+    EXPECT_FALSE(body(bottom).isTouching(collider(top)));
+    collider(top).setEnabled(true);
+    top->transform().setPosition(Vec2{0, 1.6f});
+    runSeconds(1);
+    EXPECT_EQ(pushedFrom(-1), 2) << "landed again";
+
+    top->transform().setPosition(Vec2{0, 5});
+    runFrames(1);
+    EXPECT_EQ(pushedFrom(-1), 0) << "lifted off";
+    runSeconds(1.5f);
+    EXPECT_EQ(pushedFrom(-1), 2) << "fallen back";
+
+    scene.destroy(top);
+    runFrames(1);
+    EXPECT_EQ(pushedFrom(-1), 0) << "destroyed";
+    EXPECT_EQ(pushedFrom(1), 2);
+    EXPECT_TRUE(body(bottom).isTouching(collider(ground)));
+}
+
 }  // namespace physics_test

@@ -114,4 +114,32 @@ TEST_F(ContinuousTest, AStackOfThinSlatsStaysOnAThinShelf) {
     }
 }
 
+// A heavy load lies still on thin slats on a thin static shelf, pressing the
+// bottom one into it, then is struck hard: the slats neither sink through the
+// shelf while it lies there nor are driven through it by the blow.
+TEST_F(ContinuousTest, AHeapPressedIntoAThinShelfKeepsItWhenStruck) {
+    box("Shelf", {0, 0}, {3, 0.04f}, BodyType::Static);
+    std::vector<GameObject*> slats;
+    for (int i = 0; i < 3; ++i) slats.push_back(box("Slat", {0, 0.05f + 0.06f * i}, {1, 0.05f}));
+    GameObject* load = box("Load", {0, 0.7f});
+    body(load).setMass(200);
+    auto lowest = [&] {
+        float y = slats[0]->transform().position().y;
+        for (GameObject* s : slats) y = std::min(y, s->transform().position().y);
+        return y;
+    };
+    float least = lowest();
+    for (int i = 0; i < 150; ++i) {
+        runFrames(1);
+        least = std::min(least, lowest());
+    }
+    EXPECT_GT(least, 0.02f) << "sunk into the shelf while lying";
+    body(load).addForce({0, -2000}, ForceMode::Impulse);
+    for (int i = 0; i < 50; ++i) {
+        runFrames(1);
+        least = std::min(least, lowest());
+    }
+    EXPECT_GT(least, 0.02f) << "driven through by the blow";
+}
+
 }  // namespace physics_test
