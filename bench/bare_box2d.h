@@ -62,6 +62,8 @@ class BareCopy {
         addNew();
     }
     b2World& world() { return *world_; }
+    // The copy of one of the engine's bodies.
+    b2Body* cloneOf(const b2Body& engineBody) const { return clones_.at(&engineBody); }
 
     void addNew() {
         for (b2Body* b = engine_.GetBodyList(); b; b = b->GetNext())

@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "app/session.h"
+#include "bench/bare_box2d.h"
 #include "bench/main_scene.h"
 #include "bench/measure.h"
 #include "core/services/spawning.h"
 #include "core/settings/settings.h"
-#include "engine/physics/box2d/world_impl.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/hinge_joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/platform.h"
@@ -66,84 +65,24 @@ std::vector<Quillmoor::Stickman*> gameWithStandingStickmen(int count) {
     return out;
 }
 
-// The shapes the engine made for a collider, copied into `body`.
-void addShapes(b2Body* body, b2Body& engineBody, const Collider& c, int16 group) {
-    for (b2Fixture* f = engineBody.GetFixtureList(); f; f = f->GetNext()) {
-        if (reinterpret_cast<const Collider*>(f->GetUserData().pointer) != &c) continue;
-        b2FixtureDef fd;
-        fd.shape = f->GetShape();
-        fd.friction = f->GetFriction();
-        fd.restitution = f->GetRestitution();
-        fd.density = 1;
-        fd.filter.groupIndex = group;
-        body->CreateFixture(&fd);
-    }
-}
-
-// The engine's Box2D body of each rigid body.
-std::map<const RigidBody*, b2Body*> engineBodies() {
-    std::map<const RigidBody*, b2Body*> out;
-    b2World& engine = PhysicsWorld::of(SceneManager::instance().scene()).impl().world;
-    for (b2Body* b = engine.GetBodyList(); b; b = b->GetNext())
-        out[reinterpret_cast<const RigidBody*>(b->GetUserData().pointer)] = b;
-    return out;
-}
-
 struct RawWorld {
-    std::unique_ptr<b2World> world;
+    std::unique_ptr<bench::BareCopy> copy;
     std::vector<std::pair<b2Body*, float>> poses;  // body, standing angle
 };
 
-// The same room, bodies, masses, shapes and joints as the engine holds now.
+// The same room, bodies, masses, shapes and joints as the engine holds now,
+// each stickman part to be kept at the angle it stands at.
 RawWorld rawCopy(const std::vector<Quillmoor::Stickman*>& stickmen) {
-    RawWorld raw;
-    raw.world = std::make_unique<b2World>(b2Vec2(0, -10));
-    b2BodyDef groundDef;
-    b2Body* ground = raw.world->CreateBody(&groundDef);
-    b2PolygonShape floor, left, right;
-    float half = floorLength(static_cast<int>(stickmen.size())) / 2;
-    floor.SetAsBox(half, 1, b2Vec2(0, -1), 0);
-    left.SetAsBox(1, 13, b2Vec2(-(half - 1), 13), 0);
-    right.SetAsBox(1, 13, b2Vec2(half - 1, 13), 0);
-    for (b2PolygonShape* wall : {&floor, &left, &right}) ground->CreateFixture(wall, 0);
-    auto engine = engineBodies();
-    int16 group = 0;
-    for (Quillmoor::Stickman* s : stickmen) {
-        --group;  // a stickman's own parts pass through each other
-        std::map<const RigidBody*, b2Body*> bodies;
+    b2World& engine = PhysicsWorld::of(SceneManager::instance().scene()).impl().world;
+    std::map<const RigidBody*, const b2Body*> engineBodies;
+    for (b2Body* b = engine.GetBodyList(); b; b = b->GetNext())
+        engineBodies[reinterpret_cast<const RigidBody*>(b->GetUserData().pointer)] = b;
+    RawWorld raw{std::make_unique<bench::BareCopy>(SceneManager::instance().scene()), {}};
+    for (Quillmoor::Stickman* s : stickmen)
         for (const auto& part : s->AllBodyParts) {
-            RigidBody& rb = *part->RigidBody;
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position.Set(rb.position().x, rb.position().y);
-            def.angle = rb.rotation() * kDeg2Rad;
-            def.angularDamping = rb.angularDrag();
-            def.bullet = rb.collisionDetection() == CollisionDetection::Continuous;
-            b2Body* body = raw.world->CreateBody(&def);
-            for (Collider* c : rb.attachedColliders()) addShapes(body, *engine.at(&rb), *c, group);
-            b2MassData md;
-            Vec2 centre = rb.centerOfMass();
-            md.mass = rb.mass();
-            md.center.Set(centre.x, centre.y);
-            md.I = rb.inertia() + md.mass * b2Dot(md.center, md.center);
-            body->SetMassData(&md);
-            bodies[&rb] = body;
-            raw.poses.push_back({body, def.angle});
+            b2Body* clone = raw.copy->cloneOf(*engineBodies.at(part->RigidBody.get()));
+            raw.poses.push_back({clone, clone->GetAngle()});
         }
-        for (const auto& part : s->AllBodyParts) {
-            HingeJoint* hinge = part->_hingeJoint.get();
-            if (!hinge || !hinge->connectedBody()) continue;
-            Vec2 anchor = hinge->transform().transformPoint(hinge->anchor());
-            b2RevoluteJointDef jd;
-            jd.Initialize(bodies[part->RigidBody.get()], bodies[hinge->connectedBody().get()],
-                          b2Vec2(anchor.x, anchor.y));
-            jd.referenceAngle = hinge->referenceAngle() * kDeg2Rad;
-            jd.enableLimit = hinge->useLimits();
-            jd.lowerAngle = hinge->lowerAngle() * kDeg2Rad;
-            jd.upperAngle = hinge->upperAngle() * kDeg2Rad;
-            raw.world->CreateJoint(&jd);
-        }
-    }
     return raw;
 }
 
@@ -171,7 +110,7 @@ void BM_StandingStickmenGameLoopVersusBox2D(benchmark::State& state) {
             rawSeconds += bench::secondsOf([&] {
                 for (int i = 0; i < 10; ++i) {
                     keepPoses(raw);
-                    raw.world->Step(kStep, 8, 3);
+                    raw.copy->world().Step(kStep, 8, 3);
                 }
             });
         }

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <box2d/b2_distance.h>
-
 #include "engine/physics/box2d/convert.h"
+#include "engine/physics/box2d/geometry.h"
 #include "engine/physics/rigid_body.h"
 
 namespace eng::detail {
@@ -26,18 +25,11 @@ constexpr std::uint32_t kStillSteps = 10;
 float coreGap(b2Contact& contact) {
     const b2Fixture* fa = contact.GetFixtureA();
     const b2Fixture* fb = contact.GetFixtureB();
-    b2DistanceInput in;
-    in.proxyA.Set(fa->GetShape(), contact.GetChildIndexA());
-    in.proxyB.Set(fb->GetShape(), contact.GetChildIndexB());
-    in.transformA = fa->GetBody()->GetTransform();
-    in.transformB = fb->GetBody()->GetTransform();
-    in.useRadii = false;
-    b2SimplexCache cache;
-    cache.count = 0;
-    b2DistanceOutput out;
-    b2Distance(&out, &cache, &in);
+    b2DistanceOutput out = shapeDistance(
+        *fa->GetShape(), contact.GetChildIndexA(), fa->GetBody()->GetTransform(), *fb->GetShape(),
+        contact.GetChildIndexB(), fb->GetBody()->GetTransform(), false);
     if (out.distance <= 0) return -INFINITY;
-    return out.distance - in.proxyA.m_radius - in.proxyB.m_radius;
+    return out.distance - fa->GetShape()->m_radius - fb->GetShape()->m_radius;
 }
 
 // The same, as cheaply as it can be told: a touching contact by its own

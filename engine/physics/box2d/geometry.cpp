@@ -7,6 +7,21 @@
 
 namespace eng::detail {
 
+b2DistanceOutput shapeDistance(const b2Shape& a, int childA, const b2Transform& xa,
+                               const b2Shape& b, int childB, const b2Transform& xb, bool useRadii) {
+    b2DistanceInput in;
+    in.proxyA.Set(&a, childA);
+    in.proxyB.Set(&b, childB);
+    in.transformA = xa;
+    in.transformB = xb;
+    in.useRadii = useRadii;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    return out;
+}
+
 Vec2 closestPoint(const std::vector<b2Fixture*>& fixtures, Vec2 point) {
     b2CircleShape dot;
     dot.m_radius = 0;
@@ -17,16 +32,8 @@ Vec2 closestPoint(const std::vector<b2Fixture*>& fixtures, Vec2 point) {
         const b2Shape* shape = f->GetShape();
         for (int i = 0; i < shape->GetChildCount(); ++i) {
             if (shape->GetType() != b2Shape::e_chain && f->TestPoint(toB2(point))) return point;
-            b2DistanceInput in;
-            in.proxyA.Set(&dot, 0);
-            in.proxyB.Set(shape, i);
-            in.transformA = at;
-            in.transformB = f->GetBody()->GetTransform();
-            in.useRadii = true;
-            b2SimplexCache cache;
-            cache.count = 0;
-            b2DistanceOutput out;
-            b2Distance(&out, &cache, &in);
+            b2DistanceOutput out =
+                shapeDistance(dot, 0, at, *shape, i, f->GetBody()->GetTransform(), true);
             if (out.distance < best) {
                 best = out.distance;
                 nearest = fromB2(out.pointB);
@@ -109,16 +116,7 @@ ColliderDistance distance(const std::vector<b2Fixture*>& a, const std::vector<b2
             const b2Transform& xb = fb->GetBody()->GetTransform();
             for (int ia = 0; ia < sa->GetChildCount(); ++ia)
                 for (int ib = 0; ib < sb->GetChildCount(); ++ib) {
-                    b2DistanceInput in;
-                    in.proxyA.Set(sa, ia);
-                    in.proxyB.Set(sb, ib);
-                    in.transformA = xa;
-                    in.transformB = xb;
-                    in.useRadii = true;
-                    b2SimplexCache cache;
-                    cache.count = 0;
-                    b2DistanceOutput out;
-                    b2Distance(&out, &cache, &in);
+                    b2DistanceOutput out = shapeDistance(*sa, ia, xa, *sb, ib, xb, true);
                     ColliderDistance d;
                     if (out.distance > 0 || !penetration(*sa, ia, xa, *sb, ib, xb, d)) {
                         d.isValid = true;

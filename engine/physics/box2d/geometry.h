@@ -32,6 +32,11 @@ inline bool inTree(const b2Fixture& fixture, const Object& top) {
     return treeOf(fixture) == top.slot();
 }
 
+// Box2D's distance between two shapes' children as placed, with or without
+// their radii.
+b2DistanceOutput shapeDistance(const b2Shape& a, int childA, const b2Transform& xa,
+                               const b2Shape& b, int childB, const b2Transform& xb, bool useRadii);
+
 // Whether a fixture overlaps a shape placed at `xf`.
 bool overlaps(const b2Fixture& fixture, const b2Shape& shape, const b2Transform& xf);
 

@@ -298,9 +298,6 @@ void WorldImpl::prepare() {
     preparedVersion = Transform::latestPhysicsVersion();
 }
 
-// Every read of a version before any write, then the writes with the reads
-// that record them: each write stops where the one before it already went
-// (Transform::invalidate), and a ragdoll's subtree is walked once.
 const b2Body* WorldImpl::b2BodyOf(const RigidBody& b) {
     return b.body_;
 }
@@ -316,6 +313,9 @@ void prefetchBodies(const std::vector<RigidBody*>& bodies, std::size_t i) {
 }
 }  // namespace
 
+// Every read of a version before any write, then the writes with the reads
+// that record them: each write stops where the one before it already went
+// (Transform::invalidate), and a ragdoll's subtree is walked once.
 void WorldImpl::writePlanned() {
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         prefetchBodies(bodies, i);
