@@ -202,19 +202,24 @@ TEST_F(RoomsPanelTest, SavingOverARoomTakesASecondPress) {
     EXPECT_NE(eng::readFileBytes(roomFile("Same")), first);
 }
 
-// A room without its picture, or with a damaged one, still gets its tile,
-// empty; no crash.
+// A room without its picture, or with a damaged one, or one far larger than
+// any room picture (a small file that decodes to tens of megabytes), still
+// gets its tile, empty; no crash.
 TEST_F(RoomsPanelTest, ATileWithoutAReadablePictureStaysEmpty) {
     save("Whole");
     fs::copy_file(roomFile("Whole"), roomFile("No Picture"));
     fs::copy_file(roomFile("Whole"), roomFile("Damaged"));
+    fs::copy_file(roomFile("Whole"), roomFile("Enormous"));
     dir.write("data/Rooms/Damaged.png", "\x89PNG\r\n\x1a\n not really");
+    eng::Texture enormous(3000, 3000);
+    enormous.fill({0, 0, 0, 255});
+    eng::saveImageFile(enormous, rooms() / "Enormous.png", eng::ImageFormat::Png);
     click("RoomsPanel/Close");
     click("ToolBar/RoomsPanel");
     frames(2);
     ASSERT_TRUE(tilePicture("Whole"));
     EXPECT_TRUE(tilePicture("Whole")->texture());
-    for (const char* room : {"No Picture", "Damaged"}) {
+    for (const char* room : {"No Picture", "Damaged", "Enormous"}) {
         SCOPED_TRACE(room);
         ASSERT_TRUE(tilePicture(room));
         EXPECT_FALSE(tilePicture(room)->texture());

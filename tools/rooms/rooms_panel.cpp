@@ -62,13 +62,21 @@ void bind(eng::GameObject* button, eng::GameObject& panel, const char* action,
     b->clickCalls.push_back({&panel, action, argument});
 }
 
+// Room pictures are written far smaller; a larger file is not one of ours
+// and would cost the panel its memory.
+constexpr int kLargestPictureSide = 2048;
+constexpr std::uintmax_t kLargestPictureBytes = 32u << 20;
+
 // The tile's picture from the file beside the room; an unreadable one shows nothing.
 std::shared_ptr<eng::Texture> pictureOf(const std::string& name) {
     std::filesystem::path file = RoomPicturePath(RoomFileFor(name));
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return nullptr;
-    std::string why;
-    std::shared_ptr<eng::Texture> picture = eng::loadImageFile(file, &why);
+    std::string why = "the picture is too large";
+    std::uintmax_t bytes = std::filesystem::file_size(file, error);
+    std::shared_ptr<eng::Texture> picture;
+    if (error || bytes <= kLargestPictureBytes)
+        picture = eng::loadImageFile(file, &why, kLargestPictureSide);
     if (!picture) eng::logWarning("no picture for the room \"" + name + "\": " + why);
     return picture;
 }
