@@ -163,14 +163,20 @@ TEST_F(RoomsPanelTest, ARefusedNameShowsWhyAndWritesNothing) {
 }
 
 // The longest name the check lets through fits a file name with ".room" too.
-TEST_F(RoomsPanelTest, TheLongestNameSavesWithItsPicture) {
+// Names at the edges of what the name check takes save with their picture
+// and get their tile: the longest, and one that begins with a dot (a hidden
+// file, but the user's own room).
+TEST_F(RoomsPanelTest, NamesAtTheEdgesSaveWithTheirPictureAndTile) {
     std::string longest;  // 62 rockets of 4 bytes and 2 letters: 255 bytes with ".room"
     for (int i = 0; i < 62; ++i) longest += "\xf0\x9f\x9a\x80";
     longest += "ab";
-    save(longest);
-    EXPECT_TRUE(fs::exists(roomFile(longest))) << message();
-    EXPECT_TRUE(fs::exists(rooms() / (longest + ".png")));
-    EXPECT_TRUE(tilePicture(longest));
+    for (const std::string& name : {longest, std::string(".45 Colt")}) {
+        SCOPED_TRACE(name);
+        save(name);
+        EXPECT_TRUE(fs::exists(roomFile(name))) << message();
+        EXPECT_TRUE(fs::exists(rooms() / (name + ".png")));
+        EXPECT_TRUE(tilePicture(name));
+    }
 }
 
 // A damaged room file is refused with its one line, and the room stays.
