@@ -246,9 +246,11 @@ void Painter::textField(const Element& e) {
     if (f.editing()) return;  // ImGui's own input field shows the text while editing
     Color c = f.textColor;
     if (f.text().empty()) c.a *= 0.45f;
-    label(f.text().empty() ? f.placeholder : f.text(), f.fontSize * e.scale, false,
-          r.inset(r.height * 0.3f, 0, r.height * 0.3f, 0), TextAnchor::MiddleLeft, false,
-          colour(c, e));
+    float size = f.fontSize * e.scale;
+    ScreenRect box = r.inset(r.height * 0.3f, 0, r.height * 0.3f, 0);
+    const std::string& shown = f.text().empty() ? f.placeholder : f.text();
+    label(shortened(shown, fonts_.pick(size, false), size, box.width), size, false, box,
+          TextAnchor::MiddleLeft, false, colour(c, e));
 }
 
 void Painter::scrollbar(const Element& e, const ScrollView& view, const UiFrame& frame) {
