@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/files/name_characters.h"
 #include "core/history/user_action.h"
 #include "creations/rooms/room_file.h"
 #include "creations/rooms/room_library.h"
@@ -41,10 +42,24 @@ namespace {
 
 constexpr float kRowSpacing = 16;
 
+// A long name shortened, so that a message keeps room on its two lines for
+// its own words.
+std::string shownName(const std::string& name) {
+    constexpr std::size_t kShownCharacters = 24;
+    std::optional<std::u32string> chars = decodeUtf8(name);
+    if (!chars || chars->size() <= kShownCharacters) return name;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < kShownCharacters; ++i) bytes += utf8Length((*chars)[i]);
+    std::string start = name.substr(0, bytes);
+    while (!start.empty() && start.back() == ' ') start.pop_back();
+    return start + "\u2026";
+}
+
 // The text of a key with the room's name in place of "{name}".
 std::string localized(const std::string& key, const std::string& name = {}) {
     std::string text = eng::Localization::get(key);
-    if (std::size_t at = text.find("{name}"); at != std::string::npos) text.replace(at, 6, name);
+    if (std::size_t at = text.find("{name}"); at != std::string::npos)
+        text.replace(at, 6, shownName(name));
     return text;
 }
 
