@@ -103,6 +103,8 @@ void RoomsPanel::onEnabled() {
     _pendingReplace.clear();
     if (auto* field = _nameField.get()) field->placeholder = localized("Rooms.NamePlaceholder");
     say({}, false);
+    // Opened anew, the panel reads every picture again: files may have changed meanwhile.
+    _pictures.clear();
     refreshTiles();
 }
 
@@ -140,6 +142,7 @@ void RoomsPanel::Save() {
     } catch (const std::exception& e) {
         return say(localized("Rooms.SaveFailed", name) + " " + e.what(), true);
     }
+    _pictures.erase(name);
     refreshTiles();
     say(localized("Rooms.Saved", name), false);
 }
@@ -174,6 +177,7 @@ void RoomsPanel::ConfirmDelete(const std::string& name) {
     if (_pendingDelete != name) return;
     _pendingDelete.clear();
     std::string why = DeleteRoom(name);
+    _pictures.erase(name);
     refreshTiles();
     if (why.empty())
         say(localized("Rooms.Deleted", name), false);
@@ -240,7 +244,11 @@ void RoomsPanel::addTile(eng::GameObject*& row, const std::string& name, int ind
         if (auto* text = label->getComponent<eng::ui::Text>()) text->text = name;
     if (eng::GameObject* picture = child(*tile, "Picture"))
         if (auto* image = picture->getComponent<eng::ui::Image>()) {
-            std::shared_ptr<eng::Texture> texture = pictureOf(name);
+            // The other rooms' pictures are read once while the panel is open:
+            // a save or a delete would otherwise read a whole folder of them again.
+            auto [known, added] = _pictures.try_emplace(name);
+            if (added) known->second = pictureOf(name);
+            std::shared_ptr<eng::Texture> texture = known->second;
             if (!texture) image->color = _noPictureColor;
             image->setTexture(std::move(texture));
         }
