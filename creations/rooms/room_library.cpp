@@ -6,6 +6,7 @@
 #include "core/files/user_files.h"
 #include "creations/rooms/room_file.h"
 #include "creations/rooms/room_picture.h"
+#include "engine/util/atomic_file_temporary.h"
 
 namespace Quillmoor {
 
@@ -19,7 +20,7 @@ std::vector<std::string> SavedRoomNames() {
     for (const auto& entry : std::filesystem::directory_iterator(RoomsFolder(), error)) {
         const std::filesystem::path& file = entry.path();
         std::string name = file.filename().string();
-        if (file.extension() == kRoomFileExtension && name.front() != '.' &&
+        if (file.extension() == kRoomFileExtension && !eng::isAtomicTemporaryName(name) &&
             entry.is_regular_file(error))
             names.push_back(file.stem().string());
     }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -91,15 +92,40 @@ std::string encodePpm(const Texture& t) {
     return out;
 }
 
+// The width and height a PNG's or baseline/progressive JPG's header
+// declares; nothing for other bytes or a header cut short.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> declaredSize(std::string_view b) {
+    auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(b[i]));
+    };
+    auto big16 = [&](std::size_t i) { return byte(i) << 8 | byte(i + 1); };
+    auto big32 = [&](std::size_t i) { return big16(i) << 16 | big16(i + 2); };
+    if (b.size() >= 24 && b.substr(0, 8) == "\x89PNG\r\n\x1a\n" && b.substr(12, 4) == "IHDR")
+        return std::pair{big32(16), big32(20)};
+    if (b.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return std::nullopt;
+    // JPG: walk the segments to the first frame header (SOF0..SOF15 but DHT, JPG, DAC).
+    for (std::size_t at = 2; at + 9 <= b.size();) {
+        if (byte(at) != 0xFF) return std::nullopt;
+        std::uint32_t marker = byte(at + 1);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return std::pair{big16(at + 7), big16(at + 5)};
+        at += 2 + big16(at + 2);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::unique_ptr<Texture> decodeImage(std::string_view bytes, std::string* error) {
+std::unique_ptr<Texture> decodeImage(std::string_view bytes, std::string* error, int maxSide) {
     initCodecs();
     auto fail = [&](const std::string& why) -> std::unique_ptr<Texture> {
         if (error) *error = why;
         return nullptr;
     };
     if (bytes.empty()) return fail("no data");
+    const auto side = static_cast<std::uint32_t>(std::max(maxSide, 1));
+    if (auto size = declaredSize(bytes); size && (size->first > side || size->second > side))
+        return fail("the picture is too large");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) return fail(std::string("not a picture: ") + IMG_GetError());
@@ -107,7 +133,7 @@ std::unique_ptr<Texture> decodeImage(std::string_view bytes, std::string* error)
     SDL_FreeSurface(loaded);
     if (!rgba) return fail(SDL_GetError());
     std::unique_ptr<Texture> texture;
-    if (rgba->w >= 1 && rgba->h >= 1 && rgba->w <= 16384 && rgba->h <= 16384) {
+    if (rgba->w >= 1 && rgba->h >= 1 && rgba->w <= maxSide && rgba->h <= maxSide) {
         texture = std::make_unique<Texture>(rgba->w, rgba->h, TextureFormat::RGBA32);
         SDL_LockSurface(rgba);
         const int row = rgba->w * 4;
@@ -121,7 +147,8 @@ std::unique_ptr<Texture> decodeImage(std::string_view bytes, std::string* error)
     return texture;
 }
 
-std::unique_ptr<Texture> loadImageFile(const std::filesystem::path& file, std::string* error) {
+std::unique_ptr<Texture> loadImageFile(const std::filesystem::path& file, std::string* error,
+                                       int maxSide) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + file.string();
@@ -129,7 +156,7 @@ std::unique_ptr<Texture> loadImageFile(const std::filesystem::path& file, std::s
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    return decodeImage(buffer.str(), error);
+    return decodeImage(buffer.str(), error, maxSide);
 }
 
 std::string encodeImage(const Texture& texture, ImageFormat format, int jpgQuality) {

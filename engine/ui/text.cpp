@@ -11,6 +11,7 @@ namespace eng::ui {
 QM_COMPONENT_TYPE(Text, ExecutionOrder::Default, f("text", &Text::text);
                   f("fontSize", &Text::fontSize); f("color", &Text::color);
                   f("alignment", &Text::alignment); f("style", &Text::style);
-                  f("wrap", &Text::wrap); f("raycastTarget", &Text::raycastTarget));
+                  f("wrap", &Text::wrap); f("shorten", &Text::shorten);
+                  f("raycastTarget", &Text::raycastTarget));
 
 }  // namespace eng::ui

@@ -30,6 +30,8 @@ class Text : public Widget {
     TextAnchor alignment = TextAnchor::MiddleLeft;
     FontStyle style = FontStyle::Normal;
     bool wrap = false;
+    // A line wider than its box ends in "…" where it would cross the edge.
+    bool shorten = false;
     bool raycastTarget = false;
 };
 

@@ -163,14 +163,20 @@ TEST_F(RoomsPanelTest, ARefusedNameShowsWhyAndWritesNothing) {
 }
 
 // The longest name the check lets through fits a file name with ".room" too.
-TEST_F(RoomsPanelTest, TheLongestNameSavesWithItsPicture) {
+// Names at the edges of what the name check takes save with their picture
+// and get their tile: the longest, and one that begins with a dot (a hidden
+// file, but the user's own room).
+TEST_F(RoomsPanelTest, NamesAtTheEdgesSaveWithTheirPictureAndTile) {
     std::string longest;  // 62 rockets of 4 bytes and 2 letters: 255 bytes with ".room"
     for (int i = 0; i < 62; ++i) longest += "\xf0\x9f\x9a\x80";
     longest += "ab";
-    save(longest);
-    EXPECT_TRUE(fs::exists(roomFile(longest))) << message();
-    EXPECT_TRUE(fs::exists(rooms() / (longest + ".png")));
-    EXPECT_TRUE(tilePicture(longest));
+    for (const std::string& name : {longest, std::string(".45 Colt")}) {
+        SCOPED_TRACE(name);
+        save(name);
+        EXPECT_TRUE(fs::exists(roomFile(name))) << message();
+        EXPECT_TRUE(fs::exists(rooms() / (name + ".png")));
+        EXPECT_TRUE(tilePicture(name));
+    }
 }
 
 // A damaged room file is refused with its one line, and the room stays.
@@ -202,19 +208,24 @@ TEST_F(RoomsPanelTest, SavingOverARoomTakesASecondPress) {
     EXPECT_NE(eng::readFileBytes(roomFile("Same")), first);
 }
 
-// A room without its picture, or with a damaged one, still gets its tile,
-// empty; no crash.
+// A room without its picture, or with a damaged one, or one far larger than
+// any room picture (a small file that decodes to tens of megabytes), still
+// gets its tile, empty; no crash.
 TEST_F(RoomsPanelTest, ATileWithoutAReadablePictureStaysEmpty) {
     save("Whole");
     fs::copy_file(roomFile("Whole"), roomFile("No Picture"));
     fs::copy_file(roomFile("Whole"), roomFile("Damaged"));
+    fs::copy_file(roomFile("Whole"), roomFile("Enormous"));
     dir.write("data/Rooms/Damaged.png", "\x89PNG\r\n\x1a\n not really");
+    eng::Texture enormous(3000, 3000);
+    enormous.fill({0, 0, 0, 255});
+    eng::saveImageFile(enormous, rooms() / "Enormous.png", eng::ImageFormat::Png);
     click("RoomsPanel/Close");
     click("ToolBar/RoomsPanel");
     frames(2);
     ASSERT_TRUE(tilePicture("Whole"));
     EXPECT_TRUE(tilePicture("Whole")->texture());
-    for (const char* room : {"No Picture", "Damaged"}) {
+    for (const char* room : {"No Picture", "Damaged", "Enormous"}) {
         SCOPED_TRACE(room);
         ASSERT_TRUE(tilePicture(room));
         EXPECT_FALSE(tilePicture(room)->texture());

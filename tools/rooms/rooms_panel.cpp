@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/files/name_characters.h"
 #include "core/history/user_action.h"
 #include "creations/rooms/room_file.h"
 #include "creations/rooms/room_library.h"
@@ -41,10 +42,24 @@ namespace {
 
 constexpr float kRowSpacing = 16;
 
+// A long name shortened, so that a message keeps room on its two lines for
+// its own words.
+std::string shownName(const std::string& name) {
+    constexpr std::size_t kShownCharacters = 24;
+    std::optional<std::u32string> chars = decodeUtf8(name);
+    if (!chars || chars->size() <= kShownCharacters) return name;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < kShownCharacters; ++i) bytes += utf8Length((*chars)[i]);
+    std::string start = name.substr(0, bytes);
+    while (!start.empty() && start.back() == ' ') start.pop_back();
+    return start + "\u2026";
+}
+
 // The text of a key with the room's name in place of "{name}".
 std::string localized(const std::string& key, const std::string& name = {}) {
     std::string text = eng::Localization::get(key);
-    if (std::size_t at = text.find("{name}"); at != std::string::npos) text.replace(at, 6, name);
+    if (std::size_t at = text.find("{name}"); at != std::string::npos)
+        text.replace(at, 6, shownName(name));
     return text;
 }
 
@@ -62,13 +77,21 @@ void bind(eng::GameObject* button, eng::GameObject& panel, const char* action,
     b->clickCalls.push_back({&panel, action, argument});
 }
 
+// Room pictures are written far smaller; a larger file is not one of ours
+// and would cost the panel its memory.
+constexpr int kLargestPictureSide = 2048;
+constexpr std::uintmax_t kLargestPictureBytes = 32u << 20;
+
 // The tile's picture from the file beside the room; an unreadable one shows nothing.
 std::shared_ptr<eng::Texture> pictureOf(const std::string& name) {
     std::filesystem::path file = RoomPicturePath(RoomFileFor(name));
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return nullptr;
-    std::string why;
-    std::shared_ptr<eng::Texture> picture = eng::loadImageFile(file, &why);
+    std::string why = "the picture is too large";
+    std::uintmax_t bytes = std::filesystem::file_size(file, error);
+    std::shared_ptr<eng::Texture> picture;
+    if (error || bytes <= kLargestPictureBytes)
+        picture = eng::loadImageFile(file, &why, kLargestPictureSide);
     if (!picture) eng::logWarning("no picture for the room \"" + name + "\": " + why);
     return picture;
 }
@@ -80,6 +103,8 @@ void RoomsPanel::onEnabled() {
     _pendingReplace.clear();
     if (auto* field = _nameField.get()) field->placeholder = localized("Rooms.NamePlaceholder");
     say({}, false);
+    // Opened anew, the panel reads every picture again: files may have changed meanwhile.
+    _pictures.clear();
     refreshTiles();
 }
 
@@ -117,6 +142,7 @@ void RoomsPanel::Save() {
     } catch (const std::exception& e) {
         return say(localized("Rooms.SaveFailed", name) + " " + e.what(), true);
     }
+    _pictures.erase(name);
     refreshTiles();
     say(localized("Rooms.Saved", name), false);
 }
@@ -151,6 +177,7 @@ void RoomsPanel::ConfirmDelete(const std::string& name) {
     if (_pendingDelete != name) return;
     _pendingDelete.clear();
     std::string why = DeleteRoom(name);
+    _pictures.erase(name);
     refreshTiles();
     if (why.empty())
         say(localized("Rooms.Deleted", name), false);
@@ -217,7 +244,11 @@ void RoomsPanel::addTile(eng::GameObject*& row, const std::string& name, int ind
         if (auto* text = label->getComponent<eng::ui::Text>()) text->text = name;
     if (eng::GameObject* picture = child(*tile, "Picture"))
         if (auto* image = picture->getComponent<eng::ui::Image>()) {
-            std::shared_ptr<eng::Texture> texture = pictureOf(name);
+            // The other rooms' pictures are read once while the panel is open:
+            // a save or a delete would otherwise read a whole folder of them again.
+            auto [known, added] = _pictures.try_emplace(name);
+            if (added) known->second = pictureOf(name);
+            std::shared_ptr<eng::Texture> texture = known->second;
             if (!texture) image->color = _noPictureColor;
             image->setTexture(std::move(texture));
         }

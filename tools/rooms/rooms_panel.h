@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/math/vec.h"
@@ -8,6 +10,7 @@
 
 namespace eng {
 class GameObject;
+class Texture;
 namespace ui {
 class Text;
 class TextField;
@@ -51,6 +54,8 @@ class RoomsPanel : public eng::Component {
     void say(const std::string& text, bool error);
     std::string _pendingDelete;
     std::string _pendingReplace;
+    // The tiles' pictures by room, none when unreadable.
+    std::map<std::string, std::shared_ptr<eng::Texture>> _pictures;
 };
 
 }  // namespace Quillmoor

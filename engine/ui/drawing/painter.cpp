@@ -20,6 +20,25 @@
 namespace eng::ui {
 namespace {
 
+// The longest start of `s` that fits `width` with "…" after it, cut between
+// characters; `s` itself when it fits.
+std::string shortened(const std::string& s, ImFont* font, float size, float width) {
+    auto widthOf = [&](const char* b, const char* e) {
+        return font->CalcTextSizeA(size, FLT_MAX, 0, b, e).x;
+    };
+    const char* begin = s.data();
+    const char* cut = begin + s.size();
+    if (widthOf(begin, cut) <= width) return s;
+    const std::string ellipsis = "\u2026";
+    float room = width - widthOf(ellipsis.data(), ellipsis.data() + ellipsis.size());
+    auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    while (cut > begin && widthOf(begin, cut) > room) do
+            --cut;
+        while (cut > begin && continuation(*cut));
+    while (cut > begin && cut[-1] == ' ') --cut;
+    return std::string(begin, cut) + ellipsis;
+}
+
 ImVec2 v(Vec2 p) {
     return {p.x, p.y};
 }
@@ -153,8 +172,12 @@ void Painter::outline(const Material& m, const ScreenRect& r, float radius, cons
 }
 
 void Painter::text(const Element& e, const Text& t) {
-    label(t.text, t.fontSize * e.scale, isBold(t.style), e.rect, t.alignment, t.wrap,
-          colour(t.color, e));
+    float size = t.fontSize * e.scale;
+    bool bold = isBold(t.style);
+    const std::string& line = t.shorten && !t.wrap
+                                  ? shortened(t.text, fonts_.pick(size, bold), size, e.rect.width)
+                                  : t.text;
+    label(line, size, bold, e.rect, t.alignment, t.wrap, colour(t.color, e));
 }
 
 void Painter::pill(const Element& e) {
@@ -223,9 +246,11 @@ void Painter::textField(const Element& e) {
     if (f.editing()) return;  // ImGui's own input field shows the text while editing
     Color c = f.textColor;
     if (f.text().empty()) c.a *= 0.45f;
-    label(f.text().empty() ? f.placeholder : f.text(), f.fontSize * e.scale, false,
-          r.inset(r.height * 0.3f, 0, r.height * 0.3f, 0), TextAnchor::MiddleLeft, false,
-          colour(c, e));
+    float size = f.fontSize * e.scale;
+    ScreenRect box = r.inset(r.height * 0.3f, 0, r.height * 0.3f, 0);
+    const std::string& shown = f.text().empty() ? f.placeholder : f.text();
+    label(shortened(shown, fonts_.pick(size, false), size, box.width), size, false, box,
+          TextAnchor::MiddleLeft, false, colour(c, e));
 }
 
 void Painter::scrollbar(const Element& e, const ScrollView& view, const UiFrame& frame) {

@@ -56,6 +56,25 @@ TEST(ImageCodec, BytesThatAreNoPictureAreRefused) {
     }
 }
 
+// A picture over the size asked for is refused by its header, PNG or JPG,
+// before it is decoded: a file of a few bytes cannot ask for gigabytes.
+TEST(ImageCodec, APictureLargerThanAskedIsRefusedByItsHeader) {
+    Texture wide(40, 20, TextureFormat::RGBA32);
+    wide.fill({9, 9, 9, 255});
+    for (ImageFormat format : {ImageFormat::Png, ImageFormat::Jpg}) {
+        std::string bytes = encodeImage(wide, format);
+        std::string error;
+        EXPECT_NE(decodeImage(bytes, &error, 40), nullptr) << error;
+        EXPECT_EQ(decodeImage(bytes, &error, 39), nullptr);
+        EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    }
+    std::string png = encodeImage(wide, ImageFormat::Png);
+    png.replace(16, 4, "\x00\x01\x00\x00", 4);  // 65536 wide, without a pixel more
+    std::string error;
+    EXPECT_EQ(decodeImage(png, &error), nullptr);
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+}
+
 TEST(ImageCodec, FormatsFollowTheFileName) {
     EXPECT_EQ(imageFormatForPath("a/b.PNG"), ImageFormat::Png);
     EXPECT_EQ(imageFormatForPath("x.jpeg"), ImageFormat::Jpg);

@@ -12,7 +12,8 @@ namespace {
 using eng::Color32;
 
 // On a 640 x 360 screen with a 640 x 360 canvas: a red panel, a picture of
-// green pixels, an outlined panel and a Cyrillic word.
+// green pixels, an outlined panel, a Cyrillic word and a line too long for
+// its box.
 constexpr const char* kTree = R"({"name": "Canvas", "components": [{"type": "Canvas",
     "fields": {"referenceResolution": [640, 360]}}],
   "children": [
@@ -31,7 +32,12 @@ constexpr const char* kTree = R"({"name": "Canvas", "components": [{"type": "Can
     {"name": "Word", "components": [
       {"type": "RectTransform", "fields": {"anchorMax": [0, 0], "pivot": [0, 0],
        "position": [20, 150], "size": [300, 80]}},
-      {"type": "Text", "fields": {"text": "Жук", "fontSize": 60, "color": "#ffffff"}}]}]})";
+      {"type": "Text", "fields": {"text": "Жук", "fontSize": 60, "color": "#ffffff"}}]},
+    {"name": "Long", "components": [
+      {"type": "RectTransform", "fields": {"anchorMax": [0, 0], "pivot": [0, 0],
+       "position": [400, 260], "size": [120, 40]}},
+      {"type": "Text", "fields": {"text": "Комната with a name far too long to fit",
+       "fontSize": 24, "color": "#ffffff", "shorten": true}}]}]})";
 
 struct UiDrawingTest : ::testing::Test {
     std::unique_ptr<eng::HeadlessRenderer> renderer;
@@ -74,6 +80,18 @@ TEST_F(UiDrawingTest, PanelsPicturesOutlinesAndCyrillicTextLandWhereTheLayoutSay
     for (int y = 150; y < 230; ++y)
         for (int x = 20; x < 320; ++x) lit += at(x, y).r > 128;
     EXPECT_GT(lit, 300) << "the Cyrillic glyphs were drawn";
+}
+
+TEST_F(UiDrawingTest, ALineTooLongForItsBoxEndsAtTheBoxEdge) {
+    eng::ui::drawInterfaceOver(screen);
+    auto litIn = [&](int x0, int x1) {
+        int lit = 0;
+        for (int y = 260; y < 300; ++y)
+            for (int x = x0; x < x1; ++x) lit += at(x, y).r > 128;
+        return lit;
+    };
+    EXPECT_GT(litIn(400, 520), 100) << "the start of the line and its ellipsis";
+    EXPECT_EQ(litIn(520, 640), 0) << "nothing past the box";
 }
 
 TEST(ImageTest, AnImagesOwnMaterialLeavesTheSharedOneAlone) {
