@@ -65,10 +65,12 @@ json capturedRoom(eng::Scene& scene) {
 
 }  // namespace
 
-std::string RoomFileText(const json& room) {
-    json file = {{"format", kFormat}, {"version", kRoomFileVersion}, {"room", room}};
-    makeFinite(file["room"]);
-    return file.dump() + "\n";
+std::string RoomFileText(json room) {
+    makeFinite(room);
+    json file = {{"format", kFormat}, {"version", kRoomFileVersion}, {"room", std::move(room)}};
+    std::string text = file.dump();
+    text += '\n';
+    return text;
 }
 
 json ParseRoomFile(const std::string& text, const std::string& fileName) {
