@@ -1,6 +1,5 @@
 #include "creations/rooms/room_file.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "creations/rooms/room_picture.h"
@@ -66,27 +65,28 @@ json capturedRoom(eng::Scene& scene) {
 
 }  // namespace
 
-std::string RoomFileText(const json& room) {
-    json file = {{"format", kFormat}, {"version", kRoomFileVersion}, {"room", room}};
-    makeFinite(file["room"]);
-    return file.dump() + "\n";
+std::string RoomFileText(json room) {
+    makeFinite(room);
+    json file = {{"format", kFormat}, {"version", kRoomFileVersion}, {"room", std::move(room)}};
+    std::string text = file.dump();
+    text += '\n';
+    return text;
 }
 
 json ParseRoomFile(const std::string& text, const std::string& fileName) {
     json file;
-    int deepest = 0;
     try {
+        // Refused at the first level too deep, before the rest is built.
         file = json::parse(text, [&](int depth, json::parse_event_t, json&) {
-            deepest = std::max(deepest, depth);
+            if (depth > kDeepestLevel)
+                throw RoomFileError(fileName + ": not a room file (nested deeper than " +
+                                    std::to_string(kDeepestLevel) + " levels)");
             return true;
         });
     } catch (const json::exception&) {
         // A malformed text, and also a number past what a double holds.
         throw RoomFileError(fileName + ": not a room file (damaged or not JSON)");
     }
-    if (deepest > kDeepestLevel)
-        throw RoomFileError(fileName + ": not a room file (nested deeper than " +
-                            std::to_string(kDeepestLevel) + " levels)");
     if (!file.is_object() || file.value("format", json()) != kFormat)
         throw RoomFileError(fileName + ": not a room file");
     const json& version = file.value("version", json());

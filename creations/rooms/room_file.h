@@ -31,6 +31,7 @@ void LoadRoomFile(eng::Scene& scene, const std::filesystem::path& file);
 
 // The file's text as a room, checked; throws RoomFileError.
 nlohmann::json ParseRoomFile(const std::string& text, const std::string& fileName);
-std::string RoomFileText(const nlohmann::json& room);
+// Taken by value: a room captured for saving is moved in, not copied.
+std::string RoomFileText(nlohmann::json room);
 
 }  // namespace Quillmoor

@@ -1,6 +1,8 @@
 // Rebuilding from a snapshot's JSON form, as room files hold it.
 #include "engine/snapshot/snapshot.h"
 
+#include <limits>
+
 #include "engine/scene/component_type.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
@@ -111,9 +113,13 @@ class JsonRebuilder {
 
     Object* lookup(const json& id) const {
         const json& n = id["$id"];
-        auto index = [](const json& v) { return v.is_number_integer() && v.get<long long>() >= 0; };
-        if (!n.is_array() || n.empty() || n.size() > 2 || !index(n[0]) ||
-            (n.size() == 2 && !index(n[1])))
+        // In range before narrowing, so a huge number cannot wrap onto another component.
+        auto index = [](const json& v, long long most) {
+            return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= most;
+        };
+        if (!n.is_array() || n.empty() || n.size() > 2 ||
+            !index(n[0], std::numeric_limits<long long>::max()) ||
+            (n.size() == 2 && !index(n[1], std::numeric_limits<int>::max())))
             throw FieldError("a bad identity " + id.dump());
         return built_.at(n[0].get<std::size_t>(), n.size() == 1 ? -1 : n[1].get<int>());
     }

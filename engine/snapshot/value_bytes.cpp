@@ -90,12 +90,8 @@ void ValueWriter::json(const nlohmann::json& j) {
         case Json::value_t::object: {
             if (j.size() == 1 && j.contains("$id") && j["$id"].is_array() && j["$id"].size() == 3) {
                 const auto& id = j["$id"];
-                tag(ValueTag::Ref);
-                auto root = id[0].get<std::uint32_t>();
-                varint(root == root_ ? 0 : root + 1);
-                varint(id[1].get<std::uint32_t>());
-                varint(static_cast<std::uint64_t>(id[2].get<std::int32_t>() + 1));
-                return;
+                return identity({id[0].get<std::uint32_t>(), id[1].get<std::uint32_t>(),
+                                 id[2].get<std::int32_t>()});
             }
             tag(ValueTag::Map);
             varint(j.size());

@@ -124,10 +124,13 @@ class ValueWriter {
     void reference(const Object* target) {
         const Identity* id = target && numbering_ ? numbering_->find(*target) : nullptr;
         if (!id) return referenceOutside(target);
+        identity(*id);
+    }
+    void identity(const Identity& id) {
         tag(ValueTag::Ref);
-        varint(id->root == root_ ? 0 : id->root + 1);
-        varint(id->object);
-        varint(static_cast<std::uint64_t>(id->component + 1));
+        varint(id.root == root_ ? 0 : id.root + 1);
+        varint(id.object);
+        varint(static_cast<std::uint64_t>(id.component + 1));
     }
     // A value its field gives only as JSON.
     void json(const nlohmann::json& j);

@@ -163,6 +163,26 @@ TEST_F(SnapshotBytesTest, ARootsBytesDoNotDependOnTheRootsBeforeIt) {
         << "in files, identities count across all roots";
 }
 
+// An identity in a file naming a component past the object's own is reported
+// and left out, however large: never wrapped onto a component that exists.
+TEST_F(SnapshotBytesTest, AnIdentityPastTheComponentsIsLeftOutNotWrapped) {
+    GameObject* a = make("A");
+    keeper(a).partner = &keeper(a);
+    json file = eng::snapshotJson(eng::captureObjects({a}));
+    scene.destroyImmediate(a);
+    for (std::uint64_t component : {std::uint64_t{1}, std::uint64_t{1} << 32}) {
+        SCOPED_TRACE(component);
+        file["objects"][0]["components"][0]["fields"]["partner"] = {{"$id", {0, component}}};
+        eng::RestoreReport report;
+        std::vector<GameObject*> roots = eng::buildObjects(scene, file, &report);
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_EQ(keeper(roots[0]).partner.get(), nullptr);
+        ASSERT_EQ(report.skipped.size(), 1u);
+        EXPECT_NE(report.skipped[0].find("Keeper.partner"), std::string::npos) << report.skipped[0];
+        scene.destroyImmediate(roots[0]);
+    }
+}
+
 // A reference outside the snapshot goes by path; once its object is gone it
 // is reported and the field left as it was.
 TEST_F(SnapshotBytesTest, AReferenceOutsideGoesByPathAndIsReportedWhenGone) {
