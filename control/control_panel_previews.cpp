@@ -29,6 +29,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/tile_rows.h"
 #include "engine/util/log.h"
 #include "ragdoll/stickman.h"
 
@@ -149,23 +150,13 @@ void ControlPanel::DestroyGeneratedPreviews() {
 void ControlPanel::GeneratePosesPreviews() {
     eng::GameObject* group = _previewsGroup.get();
     if (!group || _posePreviewTemplate.empty()) return;
-    eng::GameObject* row = nullptr;
+    eng::ui::TileRows rows{group->transform(), _previewColumns, kRowSpacing};
     auto addButton = [&](const std::string& name) {
-        if (_generatedPreviews.size() % std::max(_previewColumns, 1) == 0) {
-            row = scene().createObject("Row", &group->transform());
-            row->addComponent<eng::ui::RectTransform>();
-            auto* layout = row->addComponent<eng::ui::LayoutGroup>();
-            layout->direction = eng::ui::LayoutDirection::Horizontal;
-            layout->spacing = kRowSpacing;
-            layout->stretchChildren = false;
-        }
+        rows.nextRow(scene());
         eng::GameObject* button = eng::Templates::build(
             scene(), eng::Templates::node(_posePreviewTemplate.path), _posePreviewTemplate.path);
         button->name = name;
-        button->transform().setParent(&row->transform(), false);
-        auto* rowRect = row->getComponent<eng::ui::RectTransform>();
-        if (auto* rect = button->getComponent<eng::ui::RectTransform>())
-            rowRect->size.y = std::max(rowRect->size.y, rect->size.y);
+        rows.place(*button);
         _generatedPreviews.emplace_back(button);
         return button;
     };
@@ -201,7 +192,7 @@ void ControlPanel::GeneratePosesPreviews() {
             localized->refresh();
         }
         if (eng::GameObject* skeleton = stage(*empty)) playPoseInRealTime(*skeleton, kEmptyPose);
-        scene().activateTree(*row);
+        scene().activateTree(*rows.row);
 
         // The handles of a figure are the same on every figure.
         eng::GameObject* probe = PosePreviewFigure::Build(scene(), kStage);
@@ -222,7 +213,7 @@ void ControlPanel::GeneratePosesPreviews() {
                 // The clip was made for the probe; the same paths bind it here.
                 playInRealTime(*skeleton, p.clip);
             }
-            scene().activateTree(*row);
+            scene().activateTree(*rows.row);
         }
         for (const std::string& pose : poses) {
             eng::GameObject* button = addButton(pose);
@@ -233,7 +224,7 @@ void ControlPanel::GeneratePosesPreviews() {
                 PreviewPoses.emplace_back(skeleton);
             }
             PreviewRectTransforms.emplace_back(button->getComponent<eng::ui::RectTransform>());
-            scene().activateTree(*row);
+            scene().activateTree(*rows.row);
         }
     } catch (const std::exception& e) {
         eng::logWarning(std::string("the pose previews stopped: ") + e.what());

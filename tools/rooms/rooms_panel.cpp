@@ -17,10 +17,9 @@
 #include "engine/ui/actions.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/layout_group.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "engine/ui/tile_rows.h"
 #include "engine/util/log.h"
 
 namespace Quillmoor {
@@ -209,29 +208,19 @@ void RoomsPanel::refreshTiles() {
     eng::finishBackgroundWrites();
     std::vector<std::string> names = SavedRoomNames();
     if (eng::GameObject* empty = _emptyMessage.get()) empty->setActive(names.empty());
-    eng::GameObject* row = nullptr;
-    for (std::size_t i = 0; i < names.size(); ++i) addTile(row, names[i], static_cast<int>(i));
-    if (row) scene().activateTree(*row);
+    eng::ui::TileRows rows{tiles->transform(), _columns, kRowSpacing};
+    for (const std::string& name : names) addTile(rows, name);
+    if (rows.row) scene().activateTree(*rows.row);
 }
 
-void RoomsPanel::addTile(eng::GameObject*& row, const std::string& name, int index) {
+void RoomsPanel::addTile(eng::ui::TileRows& rows, const std::string& name) {
     if (_tileTemplate.empty()) return;
-    if (index % std::max(_columns, 1) == 0) {
-        if (row) scene().activateTree(*row);
-        row = scene().createObject("Row", &_tiles->transform());
-        row->addComponent<eng::ui::RectTransform>();
-        auto* layout = row->addComponent<eng::ui::LayoutGroup>();
-        layout->direction = eng::ui::LayoutDirection::Horizontal;
-        layout->spacing = kRowSpacing;
-        layout->stretchChildren = false;
-    }
+    if (rows.nextBeginsRow() && rows.row) scene().activateTree(*rows.row);
+    rows.nextRow(scene());
     eng::GameObject* tile = eng::Templates::build(scene(), eng::Templates::node(_tileTemplate.path),
                                                   _tileTemplate.path);
     tile->name = name;
-    tile->transform().setParent(&row->transform(), false);
-    auto* rowRect = row->getComponent<eng::ui::RectTransform>();
-    if (auto* rect = tile->getComponent<eng::ui::RectTransform>())
-        rowRect->size.y = std::max(rowRect->size.y, rect->size.y);
+    rows.place(*tile);
 
     bind(tile, gameObject(), "RoomsPanel.Load", name);
     bind(child(*tile, "Delete"), gameObject(), "RoomsPanel.Delete", name);

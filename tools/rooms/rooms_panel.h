@@ -14,6 +14,7 @@ class Texture;
 namespace ui {
 class Text;
 class TextField;
+struct TileRows;
 }  // namespace ui
 }  // namespace eng
 
@@ -49,7 +50,7 @@ class RoomsPanel : public eng::Component {
 
   private:
     void refreshTiles();
-    void addTile(eng::GameObject*& row, const std::string& name, int index);
+    void addTile(eng::ui::TileRows& rows, const std::string& name);
     void showConfirm(const std::string& name);
     void say(const std::string& text, bool error);
     std::string _pendingDelete;
