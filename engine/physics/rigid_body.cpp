@@ -270,6 +270,7 @@ void RigidBody::setPosition(Vec2 position) {
         return;
     }
     body_->SetTransform(detail::toB2(p), body_->GetAngle());
+    world_->verticalRays.treeMayHaveChanged();
     body_->SetAwake(true);
     previousPosition_ = currentPosition_ = p;
 }
@@ -281,6 +282,7 @@ void RigidBody::setRotation(float degrees) {
         return;
     }
     body_->SetTransform(body_->GetPosition(), degrees * kDeg2Rad);
+    world_->verticalRays.treeMayHaveChanged();
     body_->SetAwake(true);
     previousAngle_ = currentAngle_ = degrees * kDeg2Rad;
 }

@@ -86,20 +86,28 @@ struct RayQuery {
     };
     std::vector<Hit>& hits;
 
+    const b2BroadPhase& broadPhase() const { return world->world.GetContactManager().m_broadPhase; }
+    b2FixtureProxy& proxyOf(int32 proxyId) const {
+        return *static_cast<b2FixtureProxy*>(broadPhase().GetUserData(proxyId));
+    }
+
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-        const b2BroadPhase& tree = world->world.GetContactManager().m_broadPhase;
-        auto* proxy = static_cast<b2FixtureProxy*>(tree.GetUserData(proxyId));
+        b2FixtureProxy& proxy = proxyOf(proxyId);
         // The character's own parts first: they are most of what a probe meets.
         if (skipsTree) {
-            auto read = [&] { return detail::treeOf(*proxy->fixture); };
+            auto read = [&] { return detail::treeOf(*proxy.fixture); };
             if (world->proxyTrees.treeOf(proxyId, read) == skippedTree) return input.maxFraction;
-        } else if (skip && skipsFixture(*proxy->fixture, *skip)) {
+        } else if (skip && skipsFixture(*proxy.fixture, *skip)) {
             return input.maxFraction;
         }
-        b2Fixture* f = proxy->fixture;
+        return test(input, proxy);
+    }
+
+    float test(const b2RayCastInput& input, const b2FixtureProxy& proxy) {
+        b2Fixture* f = proxy.fixture;
         if (!world->acceptsForQuery(f, mask)) return input.maxFraction;
         b2RayCastOutput output;
-        if (!f->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+        if (!f->RayCast(&output, input, proxy.childIndex)) return input.maxFraction;
         float fraction = output.fraction;
         Hit hit{f, (1.0f - fraction) * input.p1 + fraction * input.p2, output.normal, fraction};
         if (closestOnly) {
@@ -109,7 +117,42 @@ struct RayQuery {
         hits.push_back(hit);
         return input.maxFraction;
     }
+
+    // The same hits from the leaves of the ray's column, each shape tested
+    // against the whole ray. Box2D's walk settles hits at the same distance by
+    // the order it meets them in, which the column does not know: then false,
+    // and the walk is left to decide.
+    bool castAlongColumn(const b2RayCastInput& input) {
+        auto visit = [&](int32 proxyId, std::uint32_t tree) {
+            if (skipsTree && tree == skippedTree) return;
+            b2FixtureProxy& proxy = proxyOf(proxyId);
+            if (!skipsTree && skip && skipsFixture(*proxy.fixture, *skip)) return;
+            test(input, proxy);
+        };
+        bool closest = closestOnly;
+        closestOnly = false;
+        world->verticalRays.eachLeafOnRay(broadPhase(), world->proxyTrees, input, visit);
+        closestOnly = closest;
+        sortByFraction();
+        std::size_t compared = closestOnly ? std::min<std::size_t>(hits.size(), 2) : hits.size();
+        for (std::size_t i = 1; i < compared; ++i)
+            if (hits[i].fraction - hits[i - 1].fraction <= kTie) return false;
+        if (closestOnly && hits.size() > 1) hits.resize(1);
+        return true;
+    }
+
+    void sortByFraction() {
+        std::sort(hits.begin(), hits.end(),
+                  [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
+    }
+
+    // Near enough for a shape's own rounding against a shortened ray to matter.
+    static constexpr float kTie = 1e-6f;
 };
+
+bool castsAlongColumn(const detail::WorldImpl& w, const b2RayCastInput& input) {
+    return w.verticalRays.enabled && input.p1.x == input.p2.x && !w.world.IsLocked();
+}
 
 }  // namespace
 
@@ -145,10 +188,11 @@ std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 directio
     input.maxFraction = 1;
     // Box2D asserts on a ray that does not move: far out a short one rounds away.
     if (!((input.p2 - input.p1).LengthSquared() > 0.0f)) return out;
-    w.world.GetContactManager().m_broadPhase.RayCast(&q, input);
-    std::sort(q.hits.begin(), q.hits.end(), [](const RayQuery::Hit& a, const RayQuery::Hit& b) {
-        return a.fraction < b.fraction;
-    });
+    if (!castsAlongColumn(w, input) || !q.castAlongColumn(input)) {
+        hits.clear();
+        q.broadPhase().RayCast(&q, input);
+        q.sortByFraction();
+    }
     // One hit per collider: the nearest of its shapes.
     thread_local std::vector<const Collider*> seen;
     seen.clear();
