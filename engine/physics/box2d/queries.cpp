@@ -123,15 +123,15 @@ struct RayQuery {
     // the order it meets them in, which the column does not know: then false,
     // and the walk is left to decide.
     bool castAlongColumn(const b2RayCastInput& input) {
-        auto visit = [&](int32 proxyId, std::uint32_t tree) {
-            if (skipsTree && tree == skippedTree) return;
+        auto visit = [&](int32 proxyId) {
             b2FixtureProxy& proxy = proxyOf(proxyId);
             if (!skipsTree && skip && skipsFixture(*proxy.fixture, *skip)) return;
             test(input, proxy);
         };
         bool closest = closestOnly;
         closestOnly = false;
-        world->verticalRays.eachLeafOnRay(broadPhase(), world->proxyTrees, input, visit);
+        std::uint32_t passed = skipsTree ? skippedTree : detail::VerticalRayIndex::kNoTree;
+        world->verticalRays.eachLeafOnRay(broadPhase(), world->proxyTrees, input, passed, visit);
         closestOnly = closest;
         sortByFraction();
         std::size_t compared = closestOnly ? std::min<std::size_t>(hits.size(), 2) : hits.size();
@@ -156,19 +156,20 @@ bool castsAlongColumn(const detail::WorldImpl& w, const b2RayCastInput& input) {
 
 }  // namespace
 
-std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 direction, float distance,
-                                unsigned mask, bool closestOnly, const Transform* skip) {
+// The hits into `out`, nearest first.
+void castRay(detail::WorldImpl& w, Vec2 origin, Vec2 direction, float distance, unsigned mask,
+             bool closestOnly, const Transform* skip, std::vector<RaycastHit>& out) {
+    out.clear();
     if (!PhysicsLimits::finite(origin) || !PhysicsLimits::finite(direction) || std::isnan(distance))
-        return {};
+        return;
     w.prepare();
-    std::vector<RaycastHit> out;
     Vec2 d = direction.normalized();
     if (w.owner.queriesStartInColliders) {
         for (Collider* c : pointOverlaps(w, origin, mask, closestOnly ? 1 : SIZE_MAX, skip))
             out.push_back({c, c->attachedRigidBody(), origin, -d, 0, 0});
-        if (closestOnly && !out.empty()) return out;
+        if (closestOnly && !out.empty()) return;
     }
-    if (d == Vec2{} || !(distance > 0)) return out;
+    if (d == Vec2{} || !(distance > 0)) return;
     // An endless ray is cast far beyond any room.
     float length = std::min(distance, 1e5f);
     // Rays come thousands a frame and nothing casts one meanwhile: they share
@@ -187,7 +188,7 @@ std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 directio
     input.p2 = toB2(origin + d * length);
     input.maxFraction = 1;
     // Box2D asserts on a ray that does not move: far out a short one rounds away.
-    if (!((input.p2 - input.p1).LengthSquared() > 0.0f)) return out;
+    if (!((input.p2 - input.p1).LengthSquared() > 0.0f)) return;
     if (!castsAlongColumn(w, input) || !q.castAlongColumn(input)) {
         hits.clear();
         q.broadPhase().RayCast(&q, input);
@@ -205,18 +206,21 @@ std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 directio
         out.push_back({c, c->attachedRigidBody(), fromB2(h.point), fromB2(h.normal), travelled,
                        distance < kInfinity ? travelled / distance : h.fraction});
     }
-    return out;
 }
 
 RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, unsigned mask,
                                  const Transform* skip) {
-    auto hits = castRay(*impl_, origin, direction, distance, mask, true, skip);
+    // The character's probes ask for the nearest hit hundreds of times a step.
+    thread_local std::vector<RaycastHit> hits;
+    castRay(*impl_, origin, direction, distance, mask, true, skip, hits);
     return hits.empty() ? RaycastHit{} : hits.front();
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float distance,
                                                  unsigned mask, const Transform* skip) {
-    return castRay(*impl_, origin, direction, distance, mask, false, skip);
+    std::vector<RaycastHit> hits;
+    castRay(*impl_, origin, direction, distance, mask, false, skip, hits);
+    return hits;
 }
 
 Collider* PhysicsWorld::overlapPoint(Vec2 point, unsigned mask) {

@@ -39,15 +39,14 @@ bool VerticalRayIndex::refitBoxes(const b2BroadPhase& broadPhase) {
             laidOut = false;
             continue;
         }
-        auto refit = [&](Leaf* begin, Leaf* end) {
-            for (Leaf* l = begin; l != end; ++l)
-                if (l->proxyId == leaf.proxyId) l->box = box;
-        };
-        if (isWide(first, last))
-            refit(wide_.data(), wide_.data() + wide_.size());
-        else
-            for (int c = first; c <= last; ++c)
-                refit(leaves_.data() + starts_[c], leaves_.data() + starts_[c + 1]);
+        if (isWide(first, last)) {
+            for (Leaf& l : wide_)
+                if (l.proxyId == leaf.proxyId) l.box = box;
+            continue;
+        }
+        for (int c = first; c <= last; ++c)
+            for (std::uint32_t i = starts_[c]; i < starts_[c + 1]; ++i)
+                if (leaves_[i].proxyId == leaf.proxyId) place(i, leaf);
     }
     return laidOut;
 }
@@ -117,6 +116,7 @@ void VerticalRayIndex::layColumns() {
     }
     for (int c = 0; c < columns_; ++c) starts_[c + 1] += starts_[c];
     leaves_.resize(starts_[columns_]);
+    sieve_.resize(starts_[columns_]);
     std::vector<std::uint32_t>& next = fill_;
     next.assign(starts_.begin(), starts_.end() - 1);
     for (const Leaf& l : all_) {
@@ -125,8 +125,13 @@ void VerticalRayIndex::layColumns() {
             wide_.push_back(l);
             continue;
         }
-        for (int c = first; c <= last; ++c) leaves_[next[c]++] = l;
+        for (int c = first; c <= last; ++c) place(next[c]++, l);
     }
+}
+
+void VerticalRayIndex::place(std::uint32_t at, const Leaf& leaf) {
+    leaves_[at] = leaf;
+    sieve_[at] = {leaf.box.lowerBound.y, leaf.box.upperBound.y, leaf.tree};
 }
 
 }  // namespace eng::detail

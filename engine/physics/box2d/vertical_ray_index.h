@@ -23,18 +23,22 @@ class VerticalRayIndex {
     // A step, a body placed by code or a proxy destroyed: fat boxes may differ.
     void treeMayHaveChanged() { ++changes_; }
 
-    // Calls visit(proxyId, tree) for each leaf Box2D's walk of the whole ray
-    // `input` (p1.x == p2.x) would hand its callback, by the same tests.
+    static constexpr std::uint32_t kNoTree = ~0u;
+
+    // Calls visit(proxyId) for each leaf Box2D's walk of the whole ray `input`
+    // (p1.x == p2.x) would hand its callback, by the same tests, but those of
+    // the tree `passed`.
     template <class Visit>
     void eachLeafOnRay(const b2BroadPhase& broadPhase, ProxyTrees& trees,
-                       const b2RayCastInput& input, Visit&& visit) {
+                       const b2RayCastInput& input, std::uint32_t passed, Visit&& visit) {
         refresh(broadPhase, trees);
         RayBounds ray(input);
         for (const Leaf& leaf : wide_)
-            if (ray.reaches(leaf.box)) visit(leaf.proxyId, leaf.tree);
+            if (leaf.tree != passed && ray.reaches(leaf.box)) visit(leaf.proxyId);
         int column = columnOf(input.p1.x);
         for (std::uint32_t i = starts_[column], end = starts_[column + 1]; i < end; ++i)
-            if (ray.reaches(leaves_[i].box)) visit(leaves_[i].proxyId, leaves_[i].tree);
+            if (sieve_[i].tree != passed && ray.spans(sieve_[i]) && ray.reaches(leaves_[i].box))
+                visit(leaves_[i].proxyId);
     }
 
   private:
@@ -43,13 +47,19 @@ class VerticalRayIndex {
         int32 proxyId;
         std::uint32_t tree;
     };
+    // What turns most of a column away, kept apart: fewer lines of memory.
+    struct Sieve {
+        float low, high;
+        std::uint32_t tree;
+    };
     // b2DynamicTree::RayCast's tests of a node against the whole ray.
     struct RayBounds {
         explicit RayBounds(const b2RayCastInput& input);
+        // Most of a column lies above or below the ray.
+        bool spans(const Sieve& h) const {
+            return segment.lowerBound.y <= h.high && h.low <= segment.upperBound.y;
+        }
         bool reaches(const b2AABB& box) const {
-            // Most of a column lies above or below the ray: turned away first.
-            if (box.upperBound.y < segment.lowerBound.y || segment.upperBound.y < box.lowerBound.y)
-                return false;
             if (!b2TestOverlap(box, segment)) return false;
             b2Vec2 c = box.GetCenter();
             b2Vec2 h = box.GetExtents();
@@ -69,6 +79,7 @@ class VerticalRayIndex {
     // The boxes Box2D holds now; false when one left its columns.
     bool refitBoxes(const b2BroadPhase& broadPhase);
     void layColumns();
+    void place(std::uint32_t at, const Leaf& leaf);
     int columnOf(float x) const;
     std::pair<int, int> columnsOf(const b2AABB& box) const;
     // Read by every ray rather than copied into each of its columns.
@@ -79,6 +90,7 @@ class VerticalRayIndex {
     Version builtFor_{~0ull, ~0ull, -1};
     std::vector<Leaf> all_;                    // as found, before laying out
     std::vector<Leaf> leaves_;                 // column by column, a leaf in each column it spans
+    std::vector<Sieve> sieve_;                 // theirs, read first
     std::vector<Leaf> wide_;                   // spanning many columns: met by every ray
     std::vector<std::uint32_t> starts_{0, 0};  // each column's first leaf, and the end
     std::vector<std::uint32_t> fill_;          // where each column's next leaf goes
