@@ -146,7 +146,9 @@ struct RayQuery {
                   [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
     }
 
-    // Near enough for a shape's own rounding against a shortened ray to matter.
+    // Hits this close may come from the walk in either order: it tests later
+    // shapes against a ray cut short at the nearest so far, and a shape may
+    // round against that differently.
     static constexpr float kTie = 1e-6f;
 };
 

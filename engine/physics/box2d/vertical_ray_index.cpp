@@ -17,8 +17,9 @@ VerticalRayIndex::RayBounds::RayBounds(const b2RayCastInput& input) : p1(input.p
     segment.upperBound = b2Max(p1, t);
 }
 
-// Leaves come and go only with proxies made or destroyed; a step or a body
-// placed by code at most grows a leaf's box, which it seldom has to.
+// Leaves come and go only with proxies made or destroyed. A step or a body
+// placed by code gives a leaf a new box only when its shape leaves the old
+// one, seldom for a body at rest: refitting finds those few.
 void VerticalRayIndex::refresh(const b2BroadPhase& broadPhase, ProxyTrees& trees) {
     Version now{changes_, trees.timesMade(), broadPhase.GetProxyCount()};
     if (now == builtFor_) return;

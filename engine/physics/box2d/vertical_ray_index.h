@@ -88,7 +88,7 @@ class VerticalRayIndex {
 
     std::uint64_t changes_ = 0;
     Version builtFor_{~0ull, ~0ull, -1};
-    std::vector<Leaf> all_;                    // as found, before laying out
+    std::vector<Leaf> all_;                    // every leaf, by proxy id
     std::vector<Leaf> leaves_;                 // column by column, a leaf in each column it spans
     std::vector<Sieve> sieve_;                 // theirs, read first
     std::vector<Leaf> wide_;                   // spanning many columns: met by every ray

@@ -57,16 +57,19 @@ class VerticalRayTest : public PhysicsTest {
         float size = 0.2f + 1.3f * unit(i, 4);
         Collider* c = nullptr;
         switch (i % 5) {
-            case 0:
-                c = o->addComponent<CircleCollider>();
+            case 0: {
+                auto* circle = o->addComponent<CircleCollider>();
+                circle->setRadius(size / 2);
+                c = circle;
                 break;
+            }
             case 1: {
                 auto* capsule = o->addComponent<CapsuleCollider>();
                 capsule->setSize({size * 0.5f, size});
                 c = capsule;
                 break;
             }
-            case 2: {
+            case 2: {  // concave: cut into several shapes
                 auto* polygon = o->addComponent<PolygonCollider>();
                 polygon->setPath(
                     0, {{0, 0}, {size, 0}, {size, size}, {size / 2, size / 3}, {0, size}});
@@ -79,7 +82,6 @@ class VerticalRayTest : public PhysicsTest {
                 c = b;
             }
         }
-        if (auto* circle = dynamic_cast<CircleCollider*>(c)) circle->setRadius(size / 2);
         c->setIsTrigger(i % 7 == 0);
         things.push_back(o);
     }
