@@ -10,6 +10,7 @@
 namespace eng {
 class AudioClip;
 class Collider;
+class RigidBody;
 }  // namespace eng
 
 namespace Quillmoor {
@@ -21,6 +22,10 @@ class BodyPart;
 class OnPressureDestroyer : public eng::Component {
     QM_COMPONENT(OnPressureDestroyer)
   public:
+    // What every frame reads comes first, so a part with nothing touching it
+    // reads one line of this object.
+    int _contactsCount = 0;
+    float _squeezedFor = 0;
     bool IsBalloon = false;
     bool IsOrgan = false;
     std::vector<eng::TemplateRef> _possibleGibs;
@@ -31,13 +36,11 @@ class OnPressureDestroyer : public eng::Component {
     float RequiredPopForce = 1;
     float PressureThreshold = 10;
     std::array<eng::ContactPoint, 4> _contactPoints{};
-    int _contactsCount = 0;
     float _initialRequiredPopForce = 1;
     // How long the squeeze must last; 0 crushes on the first frame over the limit.
     float SqueezeTime = 0;
     // Pressed onto one surface is not crushed: something must push back.
     bool OnlySqueezes = false;
-    float _squeezedFor = 0;
 
     // Crushes the body part now.
     void Pop();
@@ -57,7 +60,11 @@ class OnPressureDestroyer : public eng::Component {
     void onUpdate() override;
 
   private:
+    // The object's body, looked up again only once the one found is gone.
+    eng::RigidBody* body();
     void burstOrgan();
+
+    eng::Ref<eng::RigidBody> _body;
 };
 
 }  // namespace Quillmoor
