@@ -21,9 +21,12 @@ class BodyPart;
 // bursts into gore and leaves the body; an organ bursts and goes.
 class OnPressureDestroyer : public eng::Component {
     QM_COMPONENT(OnPressureDestroyer)
-  public:
+  private:
     // What every frame reads comes first, so a part with nothing touching it
     // reads one line of this object.
+    eng::Ref<eng::RigidBody> _body;
+
+  public:
     int _contactsCount = 0;
     float _squeezedFor = 0;
     bool IsBalloon = false;
@@ -63,8 +66,6 @@ class OnPressureDestroyer : public eng::Component {
     // The object's body, looked up again only once the one found is gone.
     eng::RigidBody* body();
     void burstOrgan();
-
-    eng::Ref<eng::RigidBody> _body;
 };
 
 }  // namespace Quillmoor
