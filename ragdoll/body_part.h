@@ -22,12 +22,14 @@ class LayerDisclosure;
 class Stickman;
 
 // One rigid segment of a stickman: its hinge to the neighbour, its share of
-// the character's blood, its wounds, and the damage done to it.
-class BodyPart : public BloodSource {
+// the character's blood, its wounds, and the damage done to it. Starting on a
+// cache line, its per-frame fields take the fewest lines.
+class alignas(64) BodyPart : public BloodSource {
     QM_COMPONENT(BodyPart)
   public:
     // What every part reads every frame comes first and together, so a
-    // part's frame touches few lines of memory.
+    // part's frame touches few lines of memory: what the physics step reads,
+    // then what the frame's update reads besides.
     bool IsJointBusyRotating = false;
     bool IsTornOff = false;
     bool DisconnectedFromHead = false;
@@ -37,21 +39,21 @@ class BodyPart : public BloodSource {
     bool CopyPoseReferenceRotation = true;
     bool _rotateToEmptyPoseReference = true;
     bool MovePositionToReference = false;
+    float Influence = 1;
     eng::Ref<Quillmoor::Stickman> Stickman;
     eng::Ref<eng::RigidBody> RigidBody;
     eng::Ref<eng::HingeJoint> _hingeJoint;
     eng::Ref<eng::GameObject> _reference;
-    float Influence = 1;
-    float ForcedInfluence = 0;
     float AngleOffset = 0;
     float ReferenceAngle = 0;
     float Lerp = 0;
+    float _blood = 0;
+    float _initialAmountOfBlood = 0;
+    float ForcedInfluence = 0;
     float _boneAngleFault = 45;
     float _tearOffLimit = 30000;
     float _initialTearOffLimit = 0;
     float InitialLossyScale = 0;
-    float _initialAmountOfBlood = 0;
-    float _blood = 0;
     std::vector<eng::Ref<Blood>> OpenWounds;
 
     eng::Ref<eng::GameObject> RootBodyPartsTransform;
