@@ -23,7 +23,7 @@ class OnPressureDestroyer : public eng::Component {
     QM_COMPONENT(OnPressureDestroyer)
   private:
     // What every frame reads comes first, so a part with nothing touching it
-    // reads one line of this object.
+    // reads the fewest lines of this object.
     eng::Ref<eng::RigidBody> _body;
 
   public:
