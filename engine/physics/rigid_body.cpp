@@ -500,7 +500,8 @@ std::vector<ContactPoint> RigidBody::contacts() const {
 
 int RigidBody::contacts(std::span<ContactPoint> out) const {
     std::size_t n = 0;
-    if (body_ && !out.empty())
+    // Most bodies overlap nothing at all: their touching list need not be read.
+    if (body_ && !out.empty() && body_->GetContactList())
         eachContactPoint(touchingContacts(), body_, [&](const ContactPoint& p) {
             out[n++] = p;
             return n < out.size();
