@@ -82,13 +82,13 @@ void RotateToSurface::onContactEnd(const eng::Collision& collision) {
     std::erase(_surfacesColliders, other);
 }
 
-bool RotateToSurface::mayAlign() const {
-    const Stickman* s = _creature.get();
-    return !IsHand && !BodyPart->IsBroken && !s->IsGrabbedByTool && s->StickmansGrabbedBy.empty() &&
+bool RotateToSurface::mayAlign(const Stickman& s, const Quillmoor::BodyPart& part) const {
+    return !IsHand && !part.IsBroken && !s.IsGrabbedByTool && s.StickmansGrabbedBy.empty() &&
            IsTouchingSomething;
 }
 
 void RotateToSurface::onPhysicsStep() {
+    // Each reference is looked up once: the sensor runs for every foot and hand each step.
     Stickman* s = _creature.get();
     Quillmoor::BodyPart* part = BodyPart.get();
     if (!s || !part || s->IsDead || part->DisconnectedFromHead || part->IsTornOff) {
@@ -101,12 +101,14 @@ void RotateToSurface::onPhysicsStep() {
     // Probed here, where it is used, and only when it is: between steps the
     // bodies stand still, and queries made among the frame's moves of other
     // transforms would each have the physics catch up first.
-    if (!mayAlign() || !_rigidbody2D) return;
-    raycastHit = RaycastDownPastCharacter(transform().position().xy(), _rayDistance,
-                                          eng::Layers::kAll, _creature.get());
+    if (!mayAlign(*s, *part)) return;
+    eng::RigidBody* body = _rigidbody2D.get();
+    if (!body) return;
+    raycastHit =
+        RaycastDownPastCharacter(transform().position().xy(), _rayDistance, eng::Layers::kAll, s);
     if (!raycastHit) return;
     float a = SurfaceAngle(raycastHit.normal);
-    if (-_maxAngle < a && a < _maxAngle) _rigidbody2D->moveRotation(a);
+    if (-_maxAngle < a && a < _maxAngle) body->moveRotation(a);
 }
 
 }  // namespace Quillmoor

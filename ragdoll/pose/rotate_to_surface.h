@@ -33,7 +33,7 @@ class RotateToSurface : public eng::Component {
     void onContactEnd(const eng::Collision& collision) override;
 
   private:
-    bool mayAlign() const;
+    bool mayAlign(const Stickman& s, const Quillmoor::BodyPart& part) const;
 };
 
 // The rotation about z, in (-180, 180] degrees, that turns straight up into
