@@ -129,11 +129,13 @@ void BodyPart::onUpdate() {
     if (!OpenWounds.empty())
         LoseBlood(Settings::BloodLossPerSecondFromOpenWound *
                   static_cast<float>(OpenWounds.size()));
-    // A body at rest cannot bend its bones any further.
+    // A body at rest cannot bend its bones any further. A vital bone's break
+    // kills the character, whose handlers may remove anything.
     if (!IsTornOff && (IsJointBusyRotating || body->isAwake())) checkBone();
-    if (!IsJointBusyRotating) refreshBreakForce();
-    UpdateInfluence();
-    UpdateRotationTarget();
+    Quillmoor::Stickman* owner = Stickman.get();
+    if (!IsJointBusyRotating) refreshBreakForce(owner);
+    UpdateInfluence(owner);
+    UpdateRotationTarget(owner);
 }
 
 // A part grown to twice its size holds on as much harder as its squared scale grew.
@@ -159,10 +161,10 @@ void BodyPart::checkBone() {
     if (angle < lower - _boneAngleFault || angle > upper + _boneAngleFault) Break();
 }
 
-void BodyPart::refreshBreakForce() {
+void BodyPart::refreshBreakForce(const Quillmoor::Stickman* owner) {
     eng::HingeJoint* joint = _hingeJoint.get();
     if (!joint) return;
-    bool unbreakable = !Settings::Violence.on() || characterGuardsThisPart();
+    bool unbreakable = !Settings::Violence.on() || characterGuardsThisPart(owner);
     float force = unbreakable ? eng::kInfinity : _tearOffLimit;
     if (joint->breakForce() != force) joint->setBreakForce(force);
 }
@@ -172,7 +174,10 @@ void BodyPart::onJointBreak(eng::Joint& joint) {
 }
 
 bool BodyPart::characterGuardsThisPart() const {
-    Quillmoor::Stickman* owner = Stickman.get();
+    return characterGuardsThisPart(Stickman.get());
+}
+
+bool BodyPart::characterGuardsThisPart(const Quillmoor::Stickman* owner) const {
     return owner && owner->IsImmortal && !DisconnectedFromHead;
 }
 

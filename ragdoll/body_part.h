@@ -104,10 +104,7 @@ class alignas(64) BodyPart : public BloodSource {
     void onPhysicsStep() override;
     void onJointBreak(eng::Joint& joint) override;
 
-    // Pose following: the strength each frame, the angle the physics steps
-    // turn the body to, and whether the part follows its reference at all.
-    void UpdateInfluence();
-    void UpdateRotationTarget();
+    // Whether the part follows its pose reference at all.
     bool FollowsPose() const;
 
   private:
@@ -116,12 +113,19 @@ class alignas(64) BodyPart : public BloodSource {
         const Quillmoor::Stickman* stickman = nullptr;
         eng::GameObject* reference = nullptr;
     };
+    // Pose following: the strength each frame and the angle the physics steps
+    // turn the body to. The frame's steps after the bone check take the
+    // character looked up once: nothing they do can remove it.
+    void UpdateInfluence(Quillmoor::Stickman* owner);
+    void UpdateRotationTarget(const Quillmoor::Stickman* owner);
+    PoseFollowing poseFollowing(const Quillmoor::Stickman* owner) const;
     PoseFollowing poseFollowing() const;
     bool damageAllowed() const;
     bool characterGuardsThisPart() const;
+    bool characterGuardsThisPart(const Quillmoor::Stickman* owner) const;
     void followScaleWithTearOffLimit();
     void checkBone();
-    void refreshBreakForce();
+    void refreshBreakForce(const Quillmoor::Stickman* owner);
     void leaveCharacter(BodyPart& part);
     void woundBothSidesOfTheTear();
     void detachFromBody();

@@ -23,8 +23,7 @@ float moveTowards(float from, float to, float maxStep) {
 }
 }  // namespace
 
-void BodyPart::UpdateInfluence() {
-    Quillmoor::Stickman* s = Stickman.get();
+void BodyPart::UpdateInfluence(Quillmoor::Stickman* s) {
     float dt = eng::Time::deltaTime();
     if (s && !DisconnectedFromHead) {
         float share = _initialAmountOfBlood > 0 ? _blood / _initialAmountOfBlood : 0;
@@ -47,9 +46,8 @@ void BodyPart::UpdateInfluence() {
 
 // The body, the character and the reference when the part follows its pose,
 // each looked up once.
-BodyPart::PoseFollowing BodyPart::poseFollowing() const {
+BodyPart::PoseFollowing BodyPart::poseFollowing(const Quillmoor::Stickman* s) const {
     eng::RigidBody* body = RigidBody.get();
-    const Quillmoor::Stickman* s = Stickman.get();
     eng::GameObject* reference = _reference.get();
     if (!body || !s || !reference || !body->simulated() || Influence == 0) return {};
     if (!CopyPoseReferenceRotation || body->bodyType() == eng::BodyType::Static) return {};
@@ -59,12 +57,16 @@ BodyPart::PoseFollowing BodyPart::poseFollowing() const {
     return {body, s, reference};
 }
 
+BodyPart::PoseFollowing BodyPart::poseFollowing() const {
+    return poseFollowing(Stickman.get());
+}
+
 bool BodyPart::FollowsPose() const {
     return poseFollowing().body != nullptr;
 }
 
-void BodyPart::UpdateRotationTarget() {
-    PoseFollowing following = poseFollowing();
+void BodyPart::UpdateRotationTarget(const Quillmoor::Stickman* owner) {
+    PoseFollowing following = poseFollowing(owner);
     if (!following.body) return;
     float strength = HasForcedInfluence ? ForcedInfluence : Influence;
     if (IsBroken) strength *= Settings::BodyPartMovementWhenJointIsBroken;
