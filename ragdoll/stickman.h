@@ -29,39 +29,65 @@ class RotateToSurface;
 
 // One ragdoll character: the lists of its body parts, its blood and death,
 // its facing, its collision exemptions, and the character-wide part of every
-// frame. Damage lives in the body parts.
-class Stickman : public eng::Component {
+// frame. Damage lives in the body parts. Starting on a cache line, what the
+// frame reads of it takes the fewest lines.
+class alignas(64) Stickman : public eng::Component {
     QM_COMPONENT(Stickman)
   public:
-    // Character state.
-    eng::Event HasDied;
+    // What the character's frame, and each of its parts' frames, read comes
+    // first and together.
     bool IsImmortal = false;
     bool IsDead = false;
     bool IsGrabbedByTool = false;
-    std::vector<eng::Ref<Stickman>> StickmansGrabbedBy;
     bool IsTurnedToLeft = false;
-    bool IsDrivingVehicle = false;
     bool HasEmptyPose = true;
+    bool RotatePoseToSurface = true;
+    bool RotatePoseToHipsOrNonTornOffPart = true;
+    bool PoseMovesAndRotatesWithBody = true;
+    std::vector<eng::Ref<BodyPart>> ConnectedBodyParts;
+    std::vector<eng::Ref<Stickman>> StickmansGrabbedBy;
+    float CurrentBlood = 0;
+    float _initialAmountOfBlood = 0;
+    float PoseInfluence = 0.5f;
+    float _influenceChangeSpeed = 1;
+    eng::Ref<eng::GameObject> _pose;
+    eng::Ref<BodyPart> _hipsJointBreaker, _navelJointBreaker, _chestJointBreaker;
+    eng::Ref<eng::RigidBody> HipsRigidbody;
+    eng::Ref<RotateToSurface> _frontFoot, _backFoot, _frontHand, _backHand;
+    float OriginalScale = 0;
+    float _rotationTowardsPoseProgress = 0;
+    float _poseProgressIncreaseMultiplier = 10;
+    float _poseProgressDecreaseMultiplier = 10;
+    unsigned _stabilizerLayerMask = 0xFFFFFFFFu;
+    float _stabilizerRayDistance = 1.5f;
+    float OriginalRayDistance = 0;
+    float _surfaceAngleLimit = 35;
+    float _poseRotationSpeed = 10000;
+
+  private:
+    // The torso and skeleton poses the skeleton was last placed from.
+    std::uint64_t _placedTorsoVersion = 0, _placedPoseVersion = 0;
+
+  public:
+    // Read when the balance finds ground to turn to.
+    eng::AnimationCurve _rotationTowardsPoseCurve;
+
+    // Character state.
+    eng::Event HasDied;
+    bool IsDrivingVehicle = false;
     bool _turnOnStart = false;
     bool _assembled = false;  // sized, its blood shared and its parts listed
-    float OriginalScale = 0;
 
     // Body part bookkeeping.
     std::vector<eng::Ref<BodyPart>> AllBodyParts;
-    std::vector<eng::Ref<BodyPart>> ConnectedBodyParts;
     std::vector<eng::Ref<BodyPart>> BackArmParts, FrontArmParts, BackLegParts, FrontLegParts;
-    eng::Ref<BodyPart> _hipsJointBreaker, _navelJointBreaker, _chestJointBreaker;
-    eng::Ref<eng::RigidBody> HipsRigidbody;
     eng::Ref<eng::GameObject> Head;
     eng::Ref<eng::GameObject> Eye;
     eng::Ref<IgnoreCollisionBetweenChildren> _ignoreCollisionBetweenChildren;
-    eng::Ref<RotateToSurface> _frontFoot, _backFoot, _frontHand, _backHand;
     std::vector<eng::Ref<Arm>> Arms;
     eng::Ref<Arm> BackArm, FrontArm;
 
     // Blood.
-    float _initialAmountOfBlood = 0;
-    float CurrentBlood = 0;
     eng::TemplateRef _bleedingTemplate;
     eng::TemplateRef _bloodBurstTemplate;
 
@@ -80,21 +106,6 @@ class Stickman : public eng::Component {
     const eng::AudioClip* ThrowSound = nullptr;
 
     // Pose following.
-    eng::Ref<eng::GameObject> _pose;
-    float PoseInfluence = 0.5f;
-    float _influenceChangeSpeed = 1;
-    eng::AnimationCurve _rotationTowardsPoseCurve;
-    float _rotationTowardsPoseProgress = 0;
-    float _poseProgressIncreaseMultiplier = 10;
-    float _poseProgressDecreaseMultiplier = 10;
-    unsigned _stabilizerLayerMask = 0xFFFFFFFFu;
-    float _stabilizerRayDistance = 1.5f;
-    float OriginalRayDistance = 0;
-    float _surfaceAngleLimit = 35;
-    float _poseRotationSpeed = 10000;
-    bool RotatePoseToSurface = true;
-    bool RotatePoseToHipsOrNonTornOffPart = true;
-    bool PoseMovesAndRotatesWithBody = true;
     std::vector<PoseProperty> _defaultPoseProperties;
     eng::Ref<eng::IKManager2D> _ikManager;
     std::vector<eng::Ref<eng::GameObject>> IKs;
@@ -142,9 +153,6 @@ class Stickman : public eng::Component {
     void shareBloodBySpriteArea();
     void pickRandomSize();
     void pivotPelvisAtNavel();
-
-    // The torso and skeleton poses the skeleton was last placed from.
-    std::uint64_t _placedTorsoVersion = 0, _placedPoseVersion = 0;
 
     // Per-frame steps.
     void refreshBlood();
