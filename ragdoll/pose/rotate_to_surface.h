@@ -12,8 +12,9 @@ class Stickman;
 
 // A contact sensor on a foot or a hand: tells whether the character is
 // supported, and turns a foot flat onto the surface under it when that is
-// not too steep. A hand sensor only reports.
-class RotateToSurface : public eng::Component {
+// not too steep. A hand sensor only reports. Starting on a cache line, what
+// each step reads of it takes two.
+class alignas(64) RotateToSurface : public eng::Component {
     QM_COMPONENT(RotateToSurface)
   public:
     float _maxAngle = 45;
