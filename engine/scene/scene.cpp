@@ -229,7 +229,7 @@ void Scene::processDestroys() {
             if (!c || c->destroyRequested_) continue;
             GameObject& owner = c->gameObject();
             removeComponentNow(*c);
-            std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });
+            owner.removeComponentEntry(*c);
         }
     }
     while (!destroyQueue_.empty()) {
@@ -326,7 +326,9 @@ void Scene::mergePending() {
     liveDirty_ = false;
 }
 
-void Scene::runUpdates(void (Component::*hook)(), const std::vector<int>& stepping) {
+// The hook is known at compile time, so each call is a plain virtual one.
+template <void (Component::*hook)()>
+void Scene::runUpdates(const std::vector<int>& stepping) {
     // Components that join during the loop wait for the next merge; those that
     // leave read as none.
     for (std::size_t k = 0; k < stepping.size(); ++k) {
@@ -342,7 +344,7 @@ void Scene::runUpdates(void (Component::*hook)(), const std::vector<int>& steppi
 void Scene::runPhysicsStep(float dt) {
     Time::setInPhysicsStep(true);
     mergePending();
-    runUpdates(&Component::onPhysicsStep, physicsSteppers_);
+    runUpdates<&Component::onPhysicsStep>(physicsSteppers_);
     eachSystem([&](SceneSystem& s) { s.physicsStep(dt); });
     RoutineScheduler::countPhysicsStep();
     routines_.resumePhysicsPhase();
@@ -371,10 +373,10 @@ void Scene::frame(float realSeconds) {
     eachSystem([&](SceneSystem& s) { s.afterPhysicsSteps(alpha); });
 
     mergePending();
-    runUpdates(&Component::onUpdate, updaters_);
+    runUpdates<&Component::onUpdate>(updaters_);
     routines_.resumeFramePhase();
     mergePending();
-    runUpdates(&Component::onLateUpdate, lateUpdaters_);
+    runUpdates<&Component::onLateUpdate>(lateUpdaters_);
     processDestroys();
     eachSystem([](SceneSystem& s) { s.endOfFrame(); });
 }
