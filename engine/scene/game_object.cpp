@@ -26,6 +26,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     const ComponentType& type = c->type();
     c->owner_ = this;
+    c->transform_ = &transform_;
     c->order_ = type.executionOrder();
     components_.push_back(std::move(component));
     componentTypes_.push_back(&type);
