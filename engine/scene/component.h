@@ -19,7 +19,6 @@ struct Collision;
 // declares its own: its type also tells the scene which steps it overrides.
 #define QM_COMPONENT(Type)                              \
   public:                                               \
-    using ComponentClass = Type;                        \
     static const ::eng::ComponentType& staticType();    \
     const ::eng::ComponentType& type() const override { \
         return staticType();                            \

@@ -24,24 +24,12 @@ Component* GameObject::addComponent(const ComponentType& type) {
 
 Component* GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
-    const ComponentType& type = c->type();
     c->owner_ = this;
     c->transform_ = &transform_;
-    c->order_ = type.executionOrder();
+    c->order_ = c->type().executionOrder();
     components_.push_back(std::move(component));
-    componentTypes_.push_back(&type);
     scene_.componentAttached(*c);
     return c;
-}
-
-void GameObject::removeComponentEntry(const Component& component) {
-    auto at = std::find_if(components_.begin(), components_.end(),
-                           [&](const auto& p) { return p.get() == &component; });
-    if (at == components_.end()) return;
-    // Both lists are whole again before the component's destructor runs.
-    std::unique_ptr<Component> going = std::move(*at);
-    componentTypes_.erase(componentTypes_.begin() + (at - components_.begin()));
-    components_.erase(at);
 }
 
 std::string GameObject::path() const {

@@ -24,20 +24,6 @@ T* componentAs(Component* c) {
         return dynamic_cast<T*>(c);
 }
 
-// A final class that declares its own component type has no other class
-// answering to that type, so the type alone tells its components.
-template <class T>
-concept ToldByItsType = std::is_final_v<T> && requires {
-    typename T::ComponentClass;
-} && std::is_same_v<typename T::ComponentClass, T>;
-
-// Asked for once: the class's own accessor is a call into another file.
-template <ToldByItsType T>
-const ComponentType* componentTypeOf() {
-    static const ComponentType* const type = &T::staticType();
-    return type;
-}
-
 // An entity of the scene: name, tag, layer, active flag, transform and components.
 class GameObject final : public Object {
   public:
@@ -63,30 +49,21 @@ class GameObject final : public Object {
     }
     Component* addComponent(const ComponentType& type);
     // Room for this many components, for builders that know the count.
-    void reserveComponents(std::size_t n) {
-        components_.reserve(n);
-        componentTypes_.reserve(n);
-    }
+    void reserveComponents(std::size_t n) { components_.reserve(n); }
 
     template <class T>
     T* getComponent() const {
-        if constexpr (ToldByItsType<T>) {
-            // The types lie side by side: no other component is looked at.
-            const ComponentType* wanted = componentTypeOf<T>();
-            for (std::size_t i = 0; i < componentTypes_.size(); ++i)
-                if (componentTypes_[i] == wanted && !components_[i]->destroyRequested_)
-                    return static_cast<T*>(components_[i].get());
-        } else {
-            for (auto& c : components_)
-                if (!c->destroyRequested_)
-                    if (auto* t = componentAs<T>(c.get())) return t;
-        }
+        for (auto& c : components_)
+            if (!c->destroyRequested_)
+                if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        appendComponents(out);
+        for (auto& c : components_)
+            if (!c->destroyRequested_)
+                if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Searches this object and its descendants, depth first in child order.
@@ -131,32 +108,18 @@ class GameObject final : public Object {
   private:
     friend class Scene;
     template <class T>
-    void appendComponents(std::vector<T*>& out) const {
-        if constexpr (ToldByItsType<T>) {
-            const ComponentType* wanted = componentTypeOf<T>();
-            for (std::size_t i = 0; i < componentTypes_.size(); ++i)
-                if (componentTypes_[i] == wanted && !components_[i]->destroyRequested_)
-                    out.push_back(static_cast<T*>(components_[i].get()));
-        } else {
-            for (auto& c : components_)
-                if (!c->destroyRequested_)
-                    if (auto* t = componentAs<T>(c.get())) out.push_back(t);
-        }
-    }
-    template <class T>
     void collect(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy_) return;
-        appendComponents(out);
+        for (auto& c : components_)
+            if (!c->destroyRequested_)
+                if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         for (Transform* c : transform_.children()) c->gameObject().collect<T>(out, includeInactive);
     }
     Component* attach(std::unique_ptr<Component> component);
-    // Its list entry, the component going with it.
-    void removeComponentEntry(const Component& component);
 
     Scene& scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<const ComponentType*> componentTypes_;  // each component's, in the same order
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;

@@ -229,7 +229,7 @@ void Scene::processDestroys() {
             if (!c || c->destroyRequested_) continue;
             GameObject& owner = c->gameObject();
             removeComponentNow(*c);
-            owner.removeComponentEntry(*c);
+            std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });
         }
     }
     while (!destroyQueue_.empty()) {
