@@ -290,6 +290,7 @@ void WorldImpl::prepare() {
     // Nothing moved and nothing was added: only the layers need a look.
     if (!structureDirty && !moved) return pollLayers();
     if (orderDirty) sortBodies();
+    verticalRays.treeMayHaveChanged();
     syncBodies();
     pollColliders();
     rebuildColliders();
@@ -346,6 +347,7 @@ void WorldImpl::step(float dt) {
     }
     gate.beginStep(dt);
     world.Step(dt, velocityIterations, positionIterations);
+    verticalRays.treeMayHaveChanged();
     gate.endStep();
     lastDt = dt;
     contacts.readImpulses();
