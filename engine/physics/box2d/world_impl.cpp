@@ -305,45 +305,35 @@ const b2Body* WorldImpl::b2BodyOf(const RigidBody& b) {
 namespace {
 // Bodies go parents first, not in memory order: each pass over them asks for
 // the bodies, their Box2D bodies and their transforms ahead.
-void prefetchBodies(const std::vector<RigidBody*>& bodies, std::size_t i) {
-    prefetchAhead(bodies, i, [](const RigidBody& ahead) {
-        prefetch(WorldImpl::b2BodyOf(ahead));
-        prefetch(&ahead.transform());
-    });
+template <class Visit>
+void eachBody(const std::vector<RigidBody*>& bodies, Visit&& visit) {
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchAhead(bodies, i, [](const RigidBody& ahead) {
+            prefetch(WorldImpl::b2BodyOf(ahead));
+            prefetch(&ahead.transform());
+        });
+        visit(*bodies[i]);
+    }
 }
 }  // namespace
 
-// Every read of a version before any write, then the writes with the reads
-// that record them: each write stops where the one before it already went
-// (Transform::invalidate), and a ragdoll's subtree is walked once.
-void WorldImpl::writePlanned() {
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        prefetchBodies(bodies, i);
-        RigidBody* b = bodies[i];
-        if (b->writePlanned_) {
-            b->writePlanned();
-            b->recordWrite();
-        }
-    }
-}
-
+// Planned and written in one pass, parents first: a body's plan looks at its
+// own version only when no body above it was written, so no write of the
+// pass has touched that version yet. Each write stops where the one before it
+// already went (Transform::invalidate), and a ragdoll's subtree is walked once.
 void WorldImpl::writeBodies() {
     if (orderDirty) sortBodies();
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        prefetchBodies(bodies, i);
-        bodies[i]->planStepWrite();
-    }
-    writePlanned();
+    eachBody(bodies, [](RigidBody& b) {
+        b.planStepWrite();
+        b.writeIfPlanned();
+    });
 }
 
 void WorldImpl::step(float dt) {
     layersToPoll = true;  // objects may have changed layers since the last step
     prepare();
     Vec2 g{world.GetGravity().x, world.GetGravity().y};
-    for (std::size_t i = 0; i < movers.size(); ++i) {
-        prefetchBodies(movers, i);
-        movers[i]->prepareMoves(dt, g);
-    }
+    eachBody(movers, [&](RigidBody& b) { b.prepareMoves(dt, g); });
     gate.beginStep(dt);
     world.Step(dt, velocityIterations, positionIterations);
     gate.endStep();
@@ -361,13 +351,16 @@ void WorldImpl::step(float dt) {
 void WorldImpl::interpolate(float alpha) {
     if (interpolatedCount <= 0) return;
     if (orderDirty) sortBodies();
-    // Bodies moved by code are left for the next step to pick up.
+    // Bodies moved by code are left for the next step to pick up. With nothing
+    // moved or added since the step there are none; otherwise each is told by
+    // its version, read before any write changes the versions below it.
     bool upToDate = Transform::latestPhysicsVersion() == preparedVersion;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        prefetchBodies(bodies, i);
-        bodies[i]->planInterpolatedWrite(alpha);
-    }
-    writePlanned();
+    bool codeMayHaveMoved = !upToDate || structureDirty;
+    if (codeMayHaveMoved) eachBody(bodies, [](RigidBody& b) { b.noteMovedByCode(); });
+    eachBody(bodies, [&](RigidBody& b) {
+        b.planInterpolatedWrite(alpha, codeMayHaveMoved);
+        b.writeIfPlanned();
+    });
     if (upToDate) preparedVersion = Transform::latestPhysicsVersion();
 }
 

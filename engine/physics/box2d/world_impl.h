@@ -117,7 +117,6 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     void rebuildColliders();
     void rebuildJoints();
     void writeBodies();
-    void writePlanned();
     void checkBreaks();
 };
 

@@ -1,3 +1,4 @@
+#include "engine/scene/fields.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace physics_test {
@@ -110,6 +111,37 @@ TEST_F(RigidBodyTest, InterpolationShowsBetweenStepsWithoutMovingTheBody) {
     EXPECT_NEAR(body(smooth).position().x, -4, 1e-4f);
     EXPECT_GT(body(smooth).position().y, 19);
     EXPECT_NEAR(smooth->transform().position().x, -4, 1e-4f);
+}
+
+// Puts its object elsewhere as it first enters a trigger: between the step
+// that wrote its pose and the interpolated write of the same frame.
+class MoveOnFirstTrigger final : public Component {
+    QM_COMPONENT(MoveOnFirstTrigger)
+  public:
+    Vec2 to;
+    bool moved = false;
+    void onTriggerEnter(Collider&) override {
+        if (moved) return;
+        moved = true;
+        transform().setPosition(to);
+    }
+};
+QM_COMPONENT_TYPE(MoveOnFirstTrigger, eng::ExecutionOrder::Default);
+
+TEST_F(RigidBodyTest, InterpolationLeavesABodyMovedByCodeAfterTheStep) {
+    GameObject* sensor = box("Sensor", {0, 0}, {4, 1}, BodyType::Static);
+    collider(sensor).setIsTrigger(true);
+    GameObject* b = box("Falling", {0, 2});
+    body(b).setInterpolation(Interpolation::Interpolate);
+    auto* mover = b->addComponent<MoveOnFirstTrigger>();
+    mover->to = {5, 8};
+    for (int frame = 0; frame < 100 && !mover->moved; ++frame) scene.frame(kFrame);
+    ASSERT_TRUE(mover->moved);
+    EXPECT_NEAR(b->transform().position().x, 5, 1e-5f);
+    EXPECT_NEAR(b->transform().position().y, 8, 1e-5f);
+    scene.frame(kFrame);
+    EXPECT_NEAR(body(b).position().x, 5, 1e-4f) << "the body follows on the next step";
+    EXPECT_GT(body(b).position().y, 7.9f);
 }
 
 // A falling body carries a static one (which follows its transform) and,
