@@ -233,7 +233,23 @@ void WorldImpl::sortBodies() {
     std::stable_sort(bodies.begin(), bodies.end(),
                      [](const RigidBody* x, const RigidBody* y) { return x->depth_ < y->depth_; });
     for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->index_ = static_cast<int>(i);
+    groupWrites();
     orderDirty = false;
+}
+
+// Writes go one hierarchy after another, each parents first: the first write
+// of a ragdoll walks its whole subtree, which the writes below it then find
+// still in cache. The simulation keeps the order by depth alone.
+void WorldImpl::groupWrites() {
+    std::vector<int> top(bodies.size());
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const RigidBody* parent = bodies[i]->parentBody_;
+        top[i] = parent ? top[parent->index_] : static_cast<int>(i);
+    }
+    writeOrder = bodies;
+    std::stable_sort(
+        writeOrder.begin(), writeOrder.end(),
+        [&](const RigidBody* x, const RigidBody* y) { return top[x->index_] < top[y->index_]; });
 }
 
 void WorldImpl::syncBodies() {
@@ -323,7 +339,7 @@ void eachBody(const std::vector<RigidBody*>& bodies, Visit&& visit) {
 // already went (Transform::invalidate), and a ragdoll's subtree is walked once.
 void WorldImpl::writeBodies() {
     if (orderDirty) sortBodies();
-    eachBody(bodies, [](RigidBody& b) {
+    eachBody(writeOrder, [](RigidBody& b) {
         b.planStepWrite();
         b.writeIfPlanned();
     });
@@ -356,8 +372,8 @@ void WorldImpl::interpolate(float alpha) {
     // its version, read before any write changes the versions below it.
     bool upToDate = Transform::latestPhysicsVersion() == preparedVersion;
     bool codeMayHaveMoved = !upToDate || structureDirty;
-    if (codeMayHaveMoved) eachBody(bodies, [](RigidBody& b) { b.noteMovedByCode(); });
-    eachBody(bodies, [&](RigidBody& b) {
+    if (codeMayHaveMoved) eachBody(writeOrder, [](RigidBody& b) { b.noteMovedByCode(); });
+    eachBody(writeOrder, [&](RigidBody& b) {
         b.planInterpolatedWrite(alpha, codeMayHaveMoved);
         b.writeIfPlanned();
     });

@@ -171,6 +171,50 @@ TEST_F(RigidBodyTest, NestedBodiesEachShowTheirOwnPose) {
     }
 }
 
+// Bodies floating in place under falling ones, moved from one hierarchy to
+// another, joined and destroyed between frames: each frame the floating ones
+// are shown where they float, so each was written after the bodies above it.
+TEST_F(RigidBodyTest, BodiesShowTheirOwnPoseAsHierarchiesChange) {
+    for (Interpolation mode : {Interpolation::None, Interpolation::Interpolate}) {
+        SCOPED_TRACE(mode == Interpolation::None ? "plain" : "interpolated");
+        std::vector<std::pair<GameObject*, Vec2>> floating;
+        auto add = [&](const char* name, Vec2 at, GameObject* parent, float gravity) {
+            GameObject* o = box(name, at, {1, 1}, BodyType::Dynamic, &parent->transform());
+            body(o).setInterpolation(mode);
+            body(o).setGravityScale(gravity);
+            if (gravity == 0) floating.push_back({o, at});
+            return o;
+        };
+        GameObject* holder = scene.createObject("Holder");
+        GameObject* first = add("First", {0, 10}, holder, 1);
+        GameObject* second = add("Second", {5, 10}, holder, 1);
+        GameObject* moved = add("Moved", {0, 20}, first, 0);
+        auto shownInPlace = [&](const char* when) {
+            for (int frame = 0; frame < 5; ++frame) {
+                scene.frame(kFrame);
+                for (auto& [o, at] : floating) {
+                    EXPECT_NEAR(o->transform().position().x, at.x, 1e-4f) << when << o->name;
+                    EXPECT_NEAR(o->transform().position().y, at.y, 1e-4f) << when << o->name;
+                }
+            }
+        };
+        shownInPlace("at first");
+        moved->transform().setParent(&second->transform());
+        shownInPlace("moved to the other hierarchy");
+        add("Joined", {10, 20}, moved, 0);
+        shownInPlace("one joined below");
+        floating.clear();
+        scene.destroy(second);
+        runFrames(1);
+        for (int frame = 0; frame < 5; ++frame) {
+            scene.frame(kFrame);
+            EXPECT_LT(first->transform().position().y, 10) << "the one left still falls";
+        }
+        scene.destroy(holder);
+        runFrames(1);
+    }
+}
+
 TEST_F(RigidBodyTest, MassFollowsDensityOrIsSetDirectly) {
     GameObject* b = box("Box", {0, 0}, {2, 1});
     RigidBody& rb = body(b);
