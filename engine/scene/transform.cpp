@@ -125,7 +125,7 @@ void Transform::invalidate() {
         Transform* t = walk[i];
         bool moved = t->markMoved();
         t->parent_->noteQuiet(*t);
-        if (moved) t->pushStirredChildren(walk);
+        if (moved && !t->children_.empty()) t->pushStirredChildren(walk);
     }
     walk.resize(start);
 }
