@@ -146,14 +146,16 @@ void BodyPart::followScaleWithTearOffLimit() {
 void BodyPart::checkBone() {
     eng::HingeJoint* joint = _hingeJoint.get();
     if (!joint) return;
-    float angle = joint->jointAngle();
     float lower = joint->lowerAngle(), upper = joint->upperAngle();
     if (IsJointBusyRotating) {
+        float angle = joint->jointAngle();
         if (angle <= lower || angle >= upper) return;
         if (eng::RigidBody* body = RigidBody.get()) body->setAngularVelocity(0);
         IsJointBusyRotating = false;
     }
     if (IsBroken || !IsBreakable || !joint->useLimits()) return;
+    // Read only when it can break: the angle comes from both bodies of the joint.
+    float angle = joint->jointAngle();
     if (angle < lower - _boneAngleFault || angle > upper + _boneAngleFault) Break();
 }
 

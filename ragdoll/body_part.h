@@ -22,50 +22,55 @@ class LayerDisclosure;
 class Stickman;
 
 // One rigid segment of a stickman: its hinge to the neighbour, its share of
-// the character's blood, its wounds, and the damage done to it.
-class BodyPart : public BloodSource {
+// the character's blood, its wounds, and the damage done to it. Starting on a
+// cache line, its per-frame fields take the fewest lines.
+class alignas(64) BodyPart : public BloodSource {
     QM_COMPONENT(BodyPart)
   public:
+    // What every part reads every frame comes first and together, so a
+    // part's frame touches few lines of memory: what the physics step reads,
+    // then what the frame's update reads besides.
     bool IsJointBusyRotating = false;
+    bool IsTornOff = false;
+    bool DisconnectedFromHead = false;
+    bool IsBroken = false;
+    bool IsBreakable = false;
+    bool HasForcedInfluence = false;
+    bool CopyPoseReferenceRotation = true;
+    bool _rotateToEmptyPoseReference = true;
+    bool MovePositionToReference = false;
+    float Influence = 1;
     eng::Ref<Quillmoor::Stickman> Stickman;
-    eng::Ref<eng::GameObject> RootBodyPartsTransform;
+    eng::Ref<eng::RigidBody> RigidBody;
+    eng::Ref<eng::HingeJoint> _hingeJoint;
+    eng::Ref<eng::GameObject> _reference;
     float AngleOffset = 0;
+    float ReferenceAngle = 0;
+    float Lerp = 0;
+    float _blood = 0;
+    float _initialAmountOfBlood = 0;
+    float ForcedInfluence = 0;
+    float _boneAngleFault = 45;
+    float _tearOffLimit = 30000;
+    float _initialTearOffLimit = 0;
+    float InitialLossyScale = 0;
+    std::vector<eng::Ref<Blood>> OpenWounds;
+
+    eng::Ref<eng::GameObject> RootBodyPartsTransform;
     bool IsVital = false;
     bool SetNewLimitsOnBreak = false;
-    bool HasForcedInfluence = false;
-    float ForcedInfluence = 0;
-    float Influence = 1;
     float _losingInfluenceTime = 0;
     float _losingInfluenceTimer = 0;
     eng::AnimationCurve _losingInfluenceCurve;
-    eng::Ref<eng::GameObject> _reference;
-    bool _rotateToEmptyPoseReference = true;
-    bool CopyPoseReferenceRotation = true;
-    bool IsBroken = false;
-    bool IsBreakable = false;
-    float _boneAngleFault = 45;
     std::vector<const eng::AudioClip*> _boneBreakSounds;
-    bool IsTornOff = false;
-    bool DisconnectedFromHead = false;
-    float _tearOffLimit = 30000;
     float _tearOffLimitOverrideMultiplier = 1;
     const eng::AudioClip* _limbTearOffSound = nullptr;
     eng::Ref<BodyPart> _jointBreakerToTearOffOnTearOff;
     std::vector<eng::Ref<BodyPart>> _rotationCopycatsToDisableOnTearOff;
     std::vector<eng::Ref<eng::GameObject>> _bodyPartsToMoveOutsideOfParentOnPressureDestroy;
     std::vector<eng::Ref<BodyPart>> _connectedBodyParts;
-    float ReferenceAngle = 0;
-    float Lerp = 0;
-    float _initialAmountOfBlood = 0;
-    float _blood = 0;
-    eng::Ref<eng::RigidBody> RigidBody;
-    eng::Ref<eng::HingeJoint> _hingeJoint;
     eng::Vec2 _jointAnchorPoint;
     AngleLimits _initialLimits;
-    bool MovePositionToReference = false;
-    std::vector<eng::Ref<Blood>> OpenWounds;
-    float _initialTearOffLimit = 0;
-    float InitialLossyScale = 0;
     eng::Ref<LayerDisclosure> _layerDisclosure;
 
     // Damage. Each does nothing with violence off, or while the character is

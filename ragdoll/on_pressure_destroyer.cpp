@@ -55,9 +55,17 @@ void OnPressureDestroyer::onCreated() {
     _initialRequiredPopForce = RequiredPopForce;
 }
 
+// Components are only ever appended, so the body found first stays the first
+// one wanted for as long as it lives and is not being destroyed.
+eng::RigidBody* OnPressureDestroyer::body() {
+    eng::RigidBody* found = _body.get();
+    if (!found || found->destroyRequested()) _body = found = getComponent<eng::RigidBody>();
+    return found;
+}
+
 void OnPressureDestroyer::RecordContacts() {
     // A body at rest keeps its contacts; whatever comes to squeeze it wakes it.
-    eng::RigidBody* body = getComponent<eng::RigidBody>();
+    eng::RigidBody* body = this->body();
     if (!body || !body->isAwake()) return;
     // Let go, it is squeezed no more: the squeeze that counts is one that lasts.
     _contactsCount = body->contacts(_contactPoints);

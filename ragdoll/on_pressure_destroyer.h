@@ -10,6 +10,7 @@
 namespace eng {
 class AudioClip;
 class Collider;
+class RigidBody;
 }  // namespace eng
 
 namespace Quillmoor {
@@ -20,7 +21,14 @@ class BodyPart;
 // bursts into gore and leaves the body; an organ bursts and goes.
 class OnPressureDestroyer : public eng::Component {
     QM_COMPONENT(OnPressureDestroyer)
+  private:
+    // What every frame reads comes first, so a part with nothing touching it
+    // reads the fewest lines of this object.
+    eng::Ref<eng::RigidBody> _body;
+
   public:
+    int _contactsCount = 0;
+    float _squeezedFor = 0;
     bool IsBalloon = false;
     bool IsOrgan = false;
     std::vector<eng::TemplateRef> _possibleGibs;
@@ -31,13 +39,11 @@ class OnPressureDestroyer : public eng::Component {
     float RequiredPopForce = 1;
     float PressureThreshold = 10;
     std::array<eng::ContactPoint, 4> _contactPoints{};
-    int _contactsCount = 0;
     float _initialRequiredPopForce = 1;
     // How long the squeeze must last; 0 crushes on the first frame over the limit.
     float SqueezeTime = 0;
     // Pressed onto one surface is not crushed: something must push back.
     bool OnlySqueezes = false;
-    float _squeezedFor = 0;
 
     // Crushes the body part now.
     void Pop();
@@ -57,6 +63,8 @@ class OnPressureDestroyer : public eng::Component {
     void onUpdate() override;
 
   private:
+    // The object's body, looked up again only once the one found is gone.
+    eng::RigidBody* body();
     void burstOrgan();
 };
 

@@ -209,8 +209,11 @@ void Stickman::placePoseOnTorso() {
     bool placed = torso->worldVersion() == _placedTorsoVersion &&
                   skeleton.worldVersion() == _placedPoseVersion;
     if (PoseMovesAndRotatesWithBody && !placed) {
-        skeleton.setPosition(eng::Vec3{torso->position().xy(), skeleton.position().z});
-        if (RotatePoseToHipsOrNonTornOffPart) skeleton.setRotation(torso->rotation());
+        const eng::Vec3 at{torso->position().xy(), skeleton.position().z};
+        if (RotatePoseToHipsOrNonTornOffPart)
+            skeleton.setPositionAndRotation(at, torso->rotation());
+        else
+            skeleton.setPosition(at);
         _placedTorsoVersion = torso->worldVersion();
         _placedPoseVersion = skeleton.worldVersion();
     }

@@ -270,6 +270,7 @@ void RigidBody::setPosition(Vec2 position) {
         return;
     }
     body_->SetTransform(detail::toB2(p), body_->GetAngle());
+    world_->verticalRays.treeMayHaveChanged();
     body_->SetAwake(true);
     previousPosition_ = currentPosition_ = p;
 }
@@ -281,6 +282,7 @@ void RigidBody::setRotation(float degrees) {
         return;
     }
     body_->SetTransform(body_->GetPosition(), degrees * kDeg2Rad);
+    world_->verticalRays.treeMayHaveChanged();
     body_->SetAwake(true);
     previousAngle_ = currentAngle_ = degrees * kDeg2Rad;
 }
@@ -498,7 +500,8 @@ std::vector<ContactPoint> RigidBody::contacts() const {
 
 int RigidBody::contacts(std::span<ContactPoint> out) const {
     std::size_t n = 0;
-    if (body_ && !out.empty())
+    // Most bodies overlap nothing at all: their touching list need not be read.
+    if (body_ && !out.empty() && body_->GetContactList())
         eachContactPoint(touchingContacts(), body_, [&](const ContactPoint& p) {
             out[n++] = p;
             return n < out.size();

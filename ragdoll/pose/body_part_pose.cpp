@@ -71,7 +71,9 @@ void BodyPart::UpdateRotationTarget() {
     float offset = following.stickman->IsTurnedToLeft ? -AngleOffset : AngleOffset;
     ReferenceAngle = following.reference->transform().rotation() + offset;
     float rotation = following.body->rotation();
-    float d = std::fmod(ReferenceAngle - rotation, 360.0f);
+    float d = ReferenceAngle - rotation;
+    // Nearly always within a turn already, where the remainder is the angle itself.
+    if (!(std::fabs(d) < 360)) d = std::fmod(d, 360.0f);
     if (d < 0) d += 360;
     if (d > 180) d -= 360;
     Lerp = rotation + eng::clamp01(strength) * d;

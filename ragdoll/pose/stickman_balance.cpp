@@ -7,6 +7,7 @@
 #include "engine/scene/component_type.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
+#include "engine/util/prefetch.h"
 #include "ragdoll/body_part.h"
 #include "ragdoll/pose/rotate_to_surface.h"
 #include "ragdoll/stickman.h"
@@ -50,6 +51,8 @@ void Stickman::BalancePoseOnSurface() {
     float length = hipsOff ? _stabilizerRayDistance / 2 : _stabilizerRayDistance;
 
     eng::Transform& skeleton = pose->transform();
+    // The curve's keys lie apart from the character: they come while the ray is cast.
+    eng::prefetch(_rotationTowardsPoseCurve.keys().data());
     // The character's own limbs are not ground to stand on.
     auto hits =
         RaycastAllDownPastCharacter(skeleton.position().xy(), length, _stabilizerLayerMask, this);

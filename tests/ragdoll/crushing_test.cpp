@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "core/services/time_stamper.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
 #include "ragdoll/on_pressure_destroyer.h"
 #include "tests/effects/gore_fixture.h"
 
@@ -109,6 +111,27 @@ TEST_F(Crushing, APopBurstsThePartIntoGoreUnlessViolenceIsOffOrTheStickmanImmort
         scene().destroy(&s.gameObject());
         frames(1);
     }
+}
+
+// The destroyer reads whichever body its object has now: one added after it,
+// and a new one put in place of a destroyed one.
+TEST_F(Crushing, ContactsAreReadFromTheBodyTheObjectHasNow) {
+    eng::GameObject& box = *scene().createObject("Box");
+    box.transform().setPosition(eng::Vec2{3, 0.5f});
+    box.addComponent<eng::BoxCollider>()->setSize({0.5f, 0.5f});
+    auto& destroyer = *box.addComponent<OnPressureDestroyer>();
+    frames(2);
+    EXPECT_EQ(destroyer._contactsCount, 0) << "nothing to read without a body";
+    box.addComponent<eng::RigidBody>();
+    seconds(1);
+    EXPECT_GT(destroyer._contactsCount, 0) << "the body added later rests on the floor";
+    scene().destroy(box.getComponent<eng::RigidBody>());
+    box.addComponent<eng::RigidBody>();
+    box.transform().setPosition(eng::Vec2{3, 5});
+    frames(1);
+    EXPECT_EQ(destroyer._contactsCount, 0) << "the new body is falling, touching nothing";
+    seconds(2);
+    EXPECT_GT(destroyer._contactsCount, 0) << "and lands";
 }
 
 TEST(PressureLimit, FollowsTheThresholdAndTheSolversPositionIterations) {

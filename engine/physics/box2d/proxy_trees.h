@@ -14,6 +14,7 @@ namespace eng::detail {
 class ProxyTrees {
   public:
     void proxiesMade() { ++made_; }
+    std::uint64_t timesMade() const { return made_; }
     template <class ReadTree>
     std::uint32_t treeOf(int32 proxyId, ReadTree&& read) {
         if (learntAt_ != made_) {

@@ -86,20 +86,28 @@ struct RayQuery {
     };
     std::vector<Hit>& hits;
 
+    const b2BroadPhase& broadPhase() const { return world->world.GetContactManager().m_broadPhase; }
+    b2FixtureProxy& proxyOf(int32 proxyId) const {
+        return *static_cast<b2FixtureProxy*>(broadPhase().GetUserData(proxyId));
+    }
+
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-        const b2BroadPhase& tree = world->world.GetContactManager().m_broadPhase;
-        auto* proxy = static_cast<b2FixtureProxy*>(tree.GetUserData(proxyId));
+        b2FixtureProxy& proxy = proxyOf(proxyId);
         // The character's own parts first: they are most of what a probe meets.
         if (skipsTree) {
-            auto read = [&] { return detail::treeOf(*proxy->fixture); };
+            auto read = [&] { return detail::treeOf(*proxy.fixture); };
             if (world->proxyTrees.treeOf(proxyId, read) == skippedTree) return input.maxFraction;
-        } else if (skip && skipsFixture(*proxy->fixture, *skip)) {
+        } else if (skip && skipsFixture(*proxy.fixture, *skip)) {
             return input.maxFraction;
         }
-        b2Fixture* f = proxy->fixture;
+        return test(input, proxy);
+    }
+
+    float test(const b2RayCastInput& input, const b2FixtureProxy& proxy) {
+        b2Fixture* f = proxy.fixture;
         if (!world->acceptsForQuery(f, mask)) return input.maxFraction;
         b2RayCastOutput output;
-        if (!f->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+        if (!f->RayCast(&output, input, proxy.childIndex)) return input.maxFraction;
         float fraction = output.fraction;
         Hit hit{f, (1.0f - fraction) * input.p1 + fraction * input.p2, output.normal, fraction};
         if (closestOnly) {
@@ -109,23 +117,61 @@ struct RayQuery {
         hits.push_back(hit);
         return input.maxFraction;
     }
+
+    // The same hits from the leaves of the ray's column, each shape tested
+    // against the whole ray. Box2D's walk settles hits at the same distance by
+    // the order it meets them in, which the column does not know: then false,
+    // and the walk is left to decide.
+    bool castAlongColumn(const b2RayCastInput& input) {
+        auto visit = [&](int32 proxyId) {
+            b2FixtureProxy& proxy = proxyOf(proxyId);
+            if (!skipsTree && skip && skipsFixture(*proxy.fixture, *skip)) return;
+            test(input, proxy);
+        };
+        bool closest = closestOnly;
+        closestOnly = false;
+        std::uint32_t passed = skipsTree ? skippedTree : detail::VerticalRayIndex::kNoTree;
+        world->verticalRays.eachLeafOnRay(broadPhase(), world->proxyTrees, input, passed, visit);
+        closestOnly = closest;
+        sortByFraction();
+        std::size_t compared = closestOnly ? std::min<std::size_t>(hits.size(), 2) : hits.size();
+        for (std::size_t i = 1; i < compared; ++i)
+            if (hits[i].fraction - hits[i - 1].fraction <= kTie) return false;
+        if (closestOnly && hits.size() > 1) hits.resize(1);
+        return true;
+    }
+
+    void sortByFraction() {
+        std::sort(hits.begin(), hits.end(),
+                  [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
+    }
+
+    // Hits this close may come from the walk in either order: it tests later
+    // shapes against a ray cut short at the nearest so far, and a shape may
+    // round against that differently.
+    static constexpr float kTie = 1e-6f;
 };
+
+bool castsAlongColumn(const detail::WorldImpl& w, const b2RayCastInput& input) {
+    return w.verticalRays.enabled && input.p1.x == input.p2.x && !w.world.IsLocked();
+}
 
 }  // namespace
 
-std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 direction, float distance,
-                                unsigned mask, bool closestOnly, const Transform* skip) {
+// The hits into `out`, nearest first.
+void castRay(detail::WorldImpl& w, Vec2 origin, Vec2 direction, float distance, unsigned mask,
+             bool closestOnly, const Transform* skip, std::vector<RaycastHit>& out) {
+    out.clear();
     if (!PhysicsLimits::finite(origin) || !PhysicsLimits::finite(direction) || std::isnan(distance))
-        return {};
+        return;
     w.prepare();
-    std::vector<RaycastHit> out;
     Vec2 d = direction.normalized();
     if (w.owner.queriesStartInColliders) {
         for (Collider* c : pointOverlaps(w, origin, mask, closestOnly ? 1 : SIZE_MAX, skip))
             out.push_back({c, c->attachedRigidBody(), origin, -d, 0, 0});
-        if (closestOnly && !out.empty()) return out;
+        if (closestOnly && !out.empty()) return;
     }
-    if (d == Vec2{} || !(distance > 0)) return out;
+    if (d == Vec2{} || !(distance > 0)) return;
     // An endless ray is cast far beyond any room.
     float length = std::min(distance, 1e5f);
     // Rays come thousands a frame and nothing casts one meanwhile: they share
@@ -144,11 +190,12 @@ std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 directio
     input.p2 = toB2(origin + d * length);
     input.maxFraction = 1;
     // Box2D asserts on a ray that does not move: far out a short one rounds away.
-    if (!((input.p2 - input.p1).LengthSquared() > 0.0f)) return out;
-    w.world.GetContactManager().m_broadPhase.RayCast(&q, input);
-    std::sort(q.hits.begin(), q.hits.end(), [](const RayQuery::Hit& a, const RayQuery::Hit& b) {
-        return a.fraction < b.fraction;
-    });
+    if (!((input.p2 - input.p1).LengthSquared() > 0.0f)) return;
+    if (!castsAlongColumn(w, input) || !q.castAlongColumn(input)) {
+        hits.clear();
+        q.broadPhase().RayCast(&q, input);
+        q.sortByFraction();
+    }
     // One hit per collider: the nearest of its shapes.
     thread_local std::vector<const Collider*> seen;
     seen.clear();
@@ -161,18 +208,21 @@ std::vector<RaycastHit> castRay(detail::WorldImpl& w, Vec2 origin, Vec2 directio
         out.push_back({c, c->attachedRigidBody(), fromB2(h.point), fromB2(h.normal), travelled,
                        distance < kInfinity ? travelled / distance : h.fraction});
     }
-    return out;
 }
 
 RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, unsigned mask,
                                  const Transform* skip) {
-    auto hits = castRay(*impl_, origin, direction, distance, mask, true, skip);
+    // The character's probes ask for the nearest hit hundreds of times a step.
+    thread_local std::vector<RaycastHit> hits;
+    castRay(*impl_, origin, direction, distance, mask, true, skip, hits);
     return hits.empty() ? RaycastHit{} : hits.front();
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float distance,
                                                  unsigned mask, const Transform* skip) {
-    return castRay(*impl_, origin, direction, distance, mask, false, skip);
+    std::vector<RaycastHit> hits;
+    castRay(*impl_, origin, direction, distance, mask, false, skip, hits);
+    return hits;
 }
 
 Collider* PhysicsWorld::overlapPoint(Vec2 point, unsigned mask) {

@@ -306,6 +306,7 @@ void WorldImpl::prepare() {
     // Nothing moved and nothing was added: only the layers need a look.
     if (!structureDirty && !moved) return pollLayers();
     if (orderDirty) sortBodies();
+    verticalRays.treeMayHaveChanged();
     syncBodies();
     pollColliders();
     rebuildColliders();
@@ -352,6 +353,7 @@ void WorldImpl::step(float dt) {
     eachBody(movers, [&](RigidBody& b) { b.prepareMoves(dt, g); });
     gate.beginStep(dt);
     world.Step(dt, velocityIterations, positionIterations);
+    verticalRays.treeMayHaveChanged();
     gate.endStep();
     lastDt = dt;
     contacts.readImpulses();

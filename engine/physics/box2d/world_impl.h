@@ -10,6 +10,7 @@
 #include "engine/physics/box2d/contact_buffer.h"
 #include "engine/physics/box2d/continuous_gate.h"
 #include "engine/physics/box2d/proxy_trees.h"
+#include "engine/physics/box2d/vertical_ray_index.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {
@@ -105,6 +106,7 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     std::unordered_set<std::uint64_t> ignoredPairs;
     std::uint32_t queryStamp = 0;
     ProxyTrees proxyTrees;
+    VerticalRayIndex verticalRays;
     bool stepping = false;
 
   private:
