@@ -183,7 +183,7 @@ void Scene::tearDown(GameObject& root) {
         for (auto& c : o->components_)
             if (c->created_) safeCall(*c, "destroyed", [&] { c->onDestroyed(); });
     if (Transform* p = root.transform().parent()) {
-        std::erase(p->children_, &root.transform());
+        p->removeChild(root.transform());
     } else {
         std::erase(roots_, &root);
     }
