@@ -51,7 +51,7 @@ void Animator::bind() {
                 states.push_back(state.clip ? channels_.bind(*state.clip)
                                             : std::vector<AnimationChannels::Curve>{});
         }
-    written_.assign(channels_.size(), 0);
+    unwrittenKnown_ = false;
     bound_ = true;
 }
 
@@ -135,7 +135,6 @@ void Animator::update(float seconds) {
     if (!controller_) return;
     if (!bound_) bind();
     std::vector<AnimationEvent> passed;
-    std::fill(written_.begin(), written_.end(), 0);
     for (int l = 0; l < layerCount(); ++l) {
         const auto& state = controller_->layers[l].states[layers_[l].state];
         double from = layers_[l].time;
@@ -145,13 +144,32 @@ void Animator::update(float seconds) {
             passed.push_back(*e);
         const auto& curves = stateCurves_[l][layers_[l].state];
         channels_.sample(curves, state.clip->wrapTime(layers_[l].time));
-        for (const auto& c : curves) written_[c.channel] = 1;
     }
     if (controller_->writeDefaults)
-        for (std::size_t c = 0; c < written_.size(); ++c)
-            if (!written_[c]) channels_.writeDefault(static_cast<int>(c));
+        for (int c : unwrittenChannels()) channels_.writeDefault(c);
     // Events last: they may switch states, which then take effect next frame.
     for (const AnimationEvent& e : passed) AnimationEventReceivers::send(gameObject(), e);
+}
+
+// Worked out again only when a layer has changed state since.
+const std::vector<int>& Animator::unwrittenChannels() {
+    bool same = unwrittenKnown_ && unwrittenFor_.size() == layers_.size();
+    for (std::size_t l = 0; same && l < layers_.size(); ++l)
+        same = unwrittenFor_[l] == layers_[l].state;
+    if (same) return unwritten_;
+    std::vector<char> written(channels_.size(), 0);
+    unwrittenFor_.clear();
+    for (int l = 0; l < layerCount(); ++l) {
+        int state = layers_[l].state;
+        unwrittenFor_.push_back(state);
+        if (!controller_->layers[l].states[state].clip) continue;
+        for (const auto& c : stateCurves_[l][state]) written[c.channel] = 1;
+    }
+    unwritten_.clear();
+    for (std::size_t c = 0; c < written.size(); ++c)
+        if (!written[c]) unwritten_.push_back(static_cast<int>(c));
+    unwrittenKnown_ = true;
+    return unwritten_;
 }
 
 void Animator::onLateUpdate() {

@@ -61,6 +61,7 @@ class Animator final : public Component {
     void bind();
     bool start(const std::string& state, int layer, double seconds, bool keepIfPlaying);
     const AnimatorController::State* current(int layer) const;
+    const std::vector<int>& unwrittenChannels();
     std::string controllerField() const { return controllerPath_; }
     std::string currentStateField() const { return currentStateName(0); }
     float normalizedTimeField() const { return normalizedTime(0); }
@@ -72,7 +73,10 @@ class Animator final : public Component {
     AnimationChannels channels_;
     // Per layer, per state: its clip's curves as channels.
     std::vector<std::vector<std::vector<AnimationChannels::Curve>>> stateCurves_;
-    std::vector<char> written_;
+    // The channels no layer drives in the states it was in when last worked out.
+    std::vector<int> unwritten_;
+    std::vector<int> unwrittenFor_;
+    bool unwrittenKnown_ = false;
 };
 
 }  // namespace eng

@@ -558,9 +558,9 @@ void RigidBody::syncFromTransform() {
     if (p == world.xy()) writtenVersion_ = t.worldVersion();
 }
 
-// Writing poses goes in three passes over the bodies, parents first: plan,
-// write, record (WorldImpl::writeBodies). A body under one written in the same
-// pass is written too, so its transform stays where its body is.
+// Poses are written in a pass over the bodies, parents first
+// (WorldImpl::writeBodies). A body under one written in the same pass is
+// written too, so its transform stays where its body is.
 void RigidBody::beginPlan() {
     writePlanned_ = false;
     subtreeMoves_ = parentBody_ && parentBody_->subtreeMoves_;
@@ -594,10 +594,13 @@ void RigidBody::planStepWrite() {
 // Before any of the pass is written, so "moved since the last write" can only
 // mean moved by code, and a version that changes later in the pass, a parent
 // body written.
-void RigidBody::planInterpolatedWrite(float alpha) {
-    beginPlan();
+void RigidBody::noteMovedByCode() {
     movedByCode_ = transform().worldVersion() != writtenVersion_;
-    if (!simulated_ || bodyType_ == BodyType::Static || movedByCode_) return;
+}
+
+void RigidBody::planInterpolatedWrite(float alpha, bool codeMayHaveMoved) {
+    beginPlan();
+    if (!simulated_ || bodyType_ == BodyType::Static || (codeMayHaveMoved && movedByCode_)) return;
     Vec2 p = writtenPosition_;
     float degrees = writtenRotation_;
     if (interpolation_ == Interpolation::Interpolate) {
@@ -611,11 +614,9 @@ void RigidBody::planInterpolatedWrite(float alpha) {
     plan(p, degrees);
 }
 
-void RigidBody::writePlanned() {
+void RigidBody::writeIfPlanned() {
+    if (!writePlanned_) return;
     transform().setPositionAndRotation(Vec3{plannedPosition_, depthZ_}, plannedRotation_);
-}
-
-void RigidBody::recordWrite() {
     writtenPosition_ = plannedPosition_;
     writtenRotation_ = plannedRotation_;
     writtenVersion_ = transform().worldVersion();

@@ -113,9 +113,10 @@ class RigidBody final : public Component {
     void beginPlan();
     void plan(Vec2 position, float degrees);
     void planStepWrite();
-    void planInterpolatedWrite(float alpha);
-    void writePlanned();
-    void recordWrite();
+    void noteMovedByCode();
+    // Bodies moved by code are left alone, when some may have been.
+    void planInterpolatedWrite(float alpha, bool codeMayHaveMoved);
+    void writeIfPlanned();
     void prepareMoves(float dt, Vec2 gravity);
     void finishMoves();
     void touchingChanged(b2Contact& contact, bool began);
@@ -127,7 +128,7 @@ class RigidBody final : public Component {
     Interpolation interpolation_ = Interpolation::None;
     bool simulated_ = true;
     bool freezeRotation_ = false;
-    bool movedByCode_ = false;  // since the last write, seen before interpolating
+    bool movedByCode_ = false;  // since the last write, noted before interpolating
     bool writePlanned_ = false;
     bool subtreeMoves_ = false;  // it or a body above it is written in this pass
     bool hasMoveTarget_ = false, hasRotationTarget_ = false, moving_ = false;

@@ -7,9 +7,6 @@ namespace eng {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return owner_->transform();
-}
 Scene& Component::scene() const {
     return owner_->scene();
 }

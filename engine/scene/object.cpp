@@ -11,8 +11,9 @@ std::vector<std::uint32_t>& freeSlots() {
 }  // namespace
 
 Object::Object() {
-    auto& table = slots();
+    auto& table = table_.slots;
     auto& free = freeSlots();
+    if (table.empty()) table.emplace_back();
     if (free.empty()) {
         slot_ = static_cast<std::uint32_t>(table.size());
         table.emplace_back();
@@ -25,7 +26,7 @@ Object::Object() {
 }
 
 Object::~Object() {
-    Slot& s = slots()[slot_];
+    Slot& s = table_.slots[slot_];
     s.object = nullptr;
     ++s.generation;
     freeSlots().push_back(slot_);

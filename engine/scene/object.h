@@ -20,7 +20,7 @@ class Object {
 
     // Every Ref reads through this: kept inline, it costs a load and a compare.
     static Object* lookup(std::uint32_t slot, std::uint32_t generation) {
-        const std::vector<Slot>& table = slots();
+        const std::vector<Slot>& table = table_.slots;
         if (slot >= table.size()) return nullptr;
         const Slot& s = table[slot];
         return s.generation == generation ? s.object : nullptr;
@@ -32,14 +32,21 @@ class Object {
         std::uint32_t generation = 1;
     };
     // Slot 0 is never handed out, so a default Ref always reads as none.
-    static std::vector<Slot>& slots() {
-        static std::vector<Slot> table(1);
-        return table;
-    }
+    // Ready before any code runs, so a lookup asks nothing first (and stays
+    // small enough to be inlined); never destroyed, so objects that statics
+    // of other files hold still find it as they go.
+    union Table {
+        constexpr Table() : slots() {}
+        ~Table() {}
+        std::vector<Slot> slots;
+    };
+    static Table table_;
 
     std::uint32_t slot_;
     std::uint32_t generation_;
 };
+
+constinit inline Object::Table Object::table_;
 
 // A reference that dies with its target.
 template <class T>

@@ -183,7 +183,7 @@ void Scene::tearDown(GameObject& root) {
         for (auto& c : o->components_)
             if (c->created_) safeCall(*c, "destroyed", [&] { c->onDestroyed(); });
     if (Transform* p = root.transform().parent()) {
-        std::erase(p->children_, &root.transform());
+        p->removeChild(root.transform());
     } else {
         std::erase(roots_, &root);
     }
@@ -326,7 +326,9 @@ void Scene::mergePending() {
     liveDirty_ = false;
 }
 
-void Scene::runUpdates(void (Component::*hook)(), const std::vector<int>& stepping) {
+// The hook is known at compile time, so each call is a plain virtual one.
+template <void (Component::*hook)()>
+void Scene::runUpdates(const std::vector<int>& stepping) {
     // Components that join during the loop wait for the next merge; those that
     // leave read as none.
     for (std::size_t k = 0; k < stepping.size(); ++k) {
@@ -342,7 +344,7 @@ void Scene::runUpdates(void (Component::*hook)(), const std::vector<int>& steppi
 void Scene::runPhysicsStep(float dt) {
     Time::setInPhysicsStep(true);
     mergePending();
-    runUpdates(&Component::onPhysicsStep, physicsSteppers_);
+    runUpdates<&Component::onPhysicsStep>(physicsSteppers_);
     eachSystem([&](SceneSystem& s) { s.physicsStep(dt); });
     RoutineScheduler::countPhysicsStep();
     routines_.resumePhysicsPhase();
@@ -371,10 +373,10 @@ void Scene::frame(float realSeconds) {
     eachSystem([&](SceneSystem& s) { s.afterPhysicsSteps(alpha); });
 
     mergePending();
-    runUpdates(&Component::onUpdate, updaters_);
+    runUpdates<&Component::onUpdate>(updaters_);
     routines_.resumeFramePhase();
     mergePending();
-    runUpdates(&Component::onLateUpdate, lateUpdaters_);
+    runUpdates<&Component::onLateUpdate>(lateUpdaters_);
     processDestroys();
     eachSystem([](SceneSystem& s) { s.endOfFrame(); });
 }

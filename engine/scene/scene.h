@@ -79,7 +79,8 @@ class Scene {
     void runFirstFrames();
     void mergePending();
     void runPhysicsStep(float dt);
-    void runUpdates(void (Component::*hook)(), const std::vector<int>& stepping);
+    template <void (Component::*hook)()>
+    void runUpdates(const std::vector<int>& stepping);
     void processDestroys();
     void tearDown(GameObject& object);
     void closeGaps();

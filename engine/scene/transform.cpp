@@ -11,6 +11,7 @@
 namespace eng {
 std::uint64_t Transform::latestVersion() {
     versionsReadUpTo_ = versionCounter_;
+    ++quietEpoch_;
     return versionCounter_;
 }
 
@@ -21,7 +22,10 @@ std::uint64_t Transform::latestPhysicsVersion() {
 
 // Parents first met seen have theirs seen already.
 void Transform::noteVersionSeen() const {
-    for (const Transform* t = this; t && !t->versionSeen_; t = t->parent_) t->versionSeen_ = true;
+    for (const Transform* t = this; t && !t->versionSeen_; t = t->parent_) {
+        t->versionSeen_ = true;
+        if (t->parent_) t->parent_->noteStirred(*t);
+    }
 }
 
 void Transform::addPhysicsUser() {
@@ -30,8 +34,31 @@ void Transform::addPhysicsUser() {
 }
 
 void Transform::notePhysicsUsersBelow() {
-    for (Transform* t = this; t && !t->holdsPhysicsUsers_; t = t->parent_)
+    for (Transform* t = this; t && !t->holdsPhysicsUsers_; t = t->parent_) {
         t->holdsPhysicsUsers_ = true;
+        if (t->parent_) t->parent_->noteStirred(*t);
+    }
+}
+
+void Transform::noteQuiet(const Transform& child) {
+    if (child.slot_ >= 64 || child.holdsPhysicsUsers_) return;
+    if (quietSince_ != quietEpoch_) {
+        quietChildren_ = 0;
+        quietSince_ = quietEpoch_;
+    }
+    quietChildren_ |= std::uint64_t{1} << child.slot_;
+}
+
+// After the list changed: places are given again, and nobody is taken for quiet.
+void Transform::renumberChildren() {
+    quietChildren_ = 0;
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->slot_ = static_cast<std::uint32_t>(i);
+}
+
+void Transform::removeChild(Transform& child) {
+    std::erase(children_, &child);
+    renumberChildren();
 }
 
 namespace {
@@ -47,6 +74,7 @@ void Transform::refreshWorld() const {
         world_.rotation = localRotation_;
         world_.scale = localScale_;
     } else {
+        parent_->noteStirred(*this);
         const World& p = parent_->world();
         Vec2 local{localPosition_.x * p.scale.x, localPosition_.y * p.scale.y};
         Vec2 pos = p.position.xy() + turned(local, p.cos, p.sin);
@@ -85,23 +113,32 @@ bool Transform::markMoved() {
 // Level by level, not depth first: each transform lies in memory of its own,
 // and is asked for as it joins the walk, well before its turn comes. The same
 // transforms are marked as depth first would mark them.
+//
+// Children that are quiet, whom the walk would stop at, it does not even look
+// at: most of a ragdoll's subtree is sprites nobody reads between its writes.
 void Transform::invalidate() {
     if (!markMoved() || children_.empty()) return;
     static std::vector<Transform*> walk;
     std::size_t start = walk.size();  // nothing else walks meanwhile, but stay nestable
-    for (Transform* c : children_) {
-        prefetch(c);
-        walk.push_back(c);
-    }
+    pushStirredChildren(walk);
     for (std::size_t i = start; i < walk.size(); ++i) {
         Transform* t = walk[i];
-        if (!t->markMoved()) continue;
-        for (Transform* c : t->children_) {
-            prefetch(c);
-            walk.push_back(c);
-        }
+        bool moved = t->markMoved();
+        t->parent_->noteQuiet(*t);
+        if (moved && !t->children_.empty()) t->pushStirredChildren(walk);
     }
     walk.resize(start);
+}
+
+void Transform::pushStirredChildren(std::vector<Transform*>& walk) const {
+    std::uint64_t quiet = quietChildren();
+    Transform* const* child = children_.data();
+    std::size_t count = children_.size();
+    for (std::size_t k = 0; k < count; ++k, quiet >>= 1) {
+        if (quiet & 1) continue;
+        prefetch(child[k]);
+        walk.push_back(child[k]);
+    }
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -172,9 +209,13 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Vec3 scale = lossyScale();
     GameObject& obj = gameObject();
     obj.beforeParentChange();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) parent_->removeChild(*this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        slot_ = static_cast<std::uint32_t>(parent_->children_.size());
+        parent_->children_.push_back(this);
+        parent_->noteStirred(*this);
+    }
     if (parent_ && holdsPhysicsUsers_) parent_->notePhysicsUsersBelow();
     if (worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
@@ -201,6 +242,7 @@ void Transform::setSiblingIndex(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    parent_->renumberChildren();
 }
 
 Transform* Transform::root() {

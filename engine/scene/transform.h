@@ -106,6 +106,19 @@ class Transform {
     }
     void noteVersionSeen() const;
     void notePhysicsUsersBelow();
+    // Children a walk marking moves would stop at without changing them:
+    // out of date, with a version nobody can know, and no physics below.
+    // Kept by the parent so the walk need not look at them.
+    std::uint64_t quietChildren() const { return quietSince_ == quietEpoch_ ? quietChildren_ : 0; }
+    void noteQuiet(const Transform& child);
+    // Read first: most children are not quiet, and their parents' memory stays clean.
+    void noteStirred(const Transform& child) {
+        std::uint64_t bit = child.slot_ < 64 ? std::uint64_t{1} << child.slot_ : 0;
+        if (quietChildren_ & bit) quietChildren_ &= ~bit;
+    }
+    void pushStirredChildren(std::vector<Transform*>& walk) const;
+    void renumberChildren();
+    void removeChild(Transform& child);
     // What rotate() gives, from a turn's cosine and sine worked out once.
     static Vec2 turned(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
 
@@ -113,11 +126,16 @@ class Transform {
     // Versions up to these may have been read by someone: of any transform,
     // and of those physics uses (through latestPhysicsVersion).
     static inline std::uint64_t versionsReadUpTo_ = 0, physicsVersionsReadUpTo_ = 0;
+    // Bumped when every version is read at once: no child stays quiet then.
+    static inline std::uint32_t quietEpoch_ = 0;
 
     // What a walk down a subtree reads and writes first, together; then what
     // working out the world pose reads.
     std::vector<Transform*> children_;
+    std::uint64_t quietChildren_ = 0;  // by place among the children, the first 64
     std::uint64_t worldVersion_ = 0;
+    std::uint32_t quietSince_ = 0;  // the epoch quietChildren_ was kept in
+    std::uint32_t slot_ = 0;        // its place among its parent's children
     int physicsUsers_ = 0;
     mutable bool worldDirty_ = true;
     // Its version read since it was given; then so were its parents'.

@@ -16,7 +16,7 @@ enum class CanvasSpace { Screen, World };
 // larger reference resolution makes everything smaller on screen). A world
 // canvas is a rectangle of `size` reference pixels whose pivot sits at its
 // object's world position, `worldUnitsPerPixel` world units per reference pixel.
-class Canvas : public Component {
+class Canvas final : public Component {
     QM_COMPONENT(Canvas)
   public:
     CanvasSpace space = CanvasSpace::Screen;

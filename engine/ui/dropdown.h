@@ -14,7 +14,7 @@ namespace eng::ui {
 // click beside the list closes it. The value is the chosen option's index, -1
 // for none. `onValueChanged` (then the template's calls, given the index and
 // the option's text) follows every change made by the user or by setValue.
-class Dropdown : public Selectable {
+class Dropdown final : public Selectable {
     QM_COMPONENT(Dropdown)
   public:
     std::vector<std::string> options;

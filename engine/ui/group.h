@@ -8,7 +8,7 @@ namespace eng::ui {
 // nested groups multiply; a subtree is interactable only when every group
 // above it is; a group that does not block lets the pointer pass to what lies
 // beneath. A group faded to alpha 0 still blocks unless told not to.
-class Group : public Widget {
+class Group final : public Widget {
     QM_COMPONENT(Group)
   public:
     float alpha = 1;

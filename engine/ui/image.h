@@ -20,7 +20,7 @@ namespace eng::ui {
 // `raycastTarget`. Its material's named floats shape how it is drawn: "_OutlineAlpha" (0 to 1)
 // fades in an outline of "_OutlineWidth" reference pixels (4 unless set) in
 // the colour "_OutlineColor" (white unless set).
-class Image : public Widget {
+class Image final : public Widget {
     QM_COMPONENT(Image)
   public:
     Color color;

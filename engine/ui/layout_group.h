@@ -21,7 +21,7 @@ enum class LayoutAlignment { Start, Center, End };
 // placed by `alignment`. With `fitContent` the object's own length along the
 // direction becomes what its children need, which is how a scroll view's
 // content grows with its list. Lengths are reference pixels.
-class LayoutGroup : public Component {
+class LayoutGroup final : public Component {
     QM_COMPONENT(LayoutGroup)
   public:
     LayoutDirection direction = LayoutDirection::Vertical;

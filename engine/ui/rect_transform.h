@@ -11,7 +11,7 @@ namespace eng::ui {
 // downwards). The size is added to the span between the anchors, so the
 // defaults (anchors 0..1, size 0) fill the parent; equal anchors give a fixed
 // size. An object under a canvas without one fills its parent.
-class RectTransform : public Component {
+class RectTransform final : public Component {
     QM_COMPONENT(RectTransform)
   public:
     Vec2 anchorMin{0, 0};

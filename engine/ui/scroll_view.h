@@ -10,7 +10,7 @@ namespace eng::ui {
 // fitting layout group): it clips what it shows to its own rectangle, and a
 // vertical drag or the mouse wheel moves the content. The vertical position
 // runs from 1 (the top of the content shows) to 0 (its bottom shows).
-class ScrollView : public Widget, public DragHandler {
+class ScrollView final : public Widget, public DragHandler {
     QM_COMPONENT(ScrollView)
   public:
     Ref<GameObject> content;

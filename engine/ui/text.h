@@ -21,7 +21,7 @@ enum class FontStyle { Normal, Bold };
 
 // A line or a wrapped paragraph of text in the interface font; sizes are
 // reference pixels. Labels let the pointer through unless `raycastTarget`.
-class Text : public Widget {
+class Text final : public Widget {
     QM_COMPONENT(Text)
   public:
     std::string text;

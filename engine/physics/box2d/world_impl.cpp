@@ -233,7 +233,23 @@ void WorldImpl::sortBodies() {
     std::stable_sort(bodies.begin(), bodies.end(),
                      [](const RigidBody* x, const RigidBody* y) { return x->depth_ < y->depth_; });
     for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->index_ = static_cast<int>(i);
+    groupWrites();
     orderDirty = false;
+}
+
+// Writes go one hierarchy after another, each parents first: the first write
+// of a ragdoll walks its whole subtree, which the writes below it then find
+// still in cache. The simulation keeps the order by depth alone.
+void WorldImpl::groupWrites() {
+    std::vector<int> top(bodies.size());
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const RigidBody* parent = bodies[i]->parentBody_;
+        top[i] = parent ? top[parent->index_] : static_cast<int>(i);
+    }
+    writeOrder = bodies;
+    std::stable_sort(
+        writeOrder.begin(), writeOrder.end(),
+        [&](const RigidBody* x, const RigidBody* y) { return top[x->index_] < top[y->index_]; });
 }
 
 void WorldImpl::syncBodies() {
@@ -306,45 +322,35 @@ const b2Body* WorldImpl::b2BodyOf(const RigidBody& b) {
 namespace {
 // Bodies go parents first, not in memory order: each pass over them asks for
 // the bodies, their Box2D bodies and their transforms ahead.
-void prefetchBodies(const std::vector<RigidBody*>& bodies, std::size_t i) {
-    prefetchAhead(bodies, i, [](const RigidBody& ahead) {
-        prefetch(WorldImpl::b2BodyOf(ahead));
-        prefetch(&ahead.transform());
-    });
+template <class Visit>
+void eachBody(const std::vector<RigidBody*>& bodies, Visit&& visit) {
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchAhead(bodies, i, [](const RigidBody& ahead) {
+            prefetch(WorldImpl::b2BodyOf(ahead));
+            prefetch(&ahead.transform());
+        });
+        visit(*bodies[i]);
+    }
 }
 }  // namespace
 
-// Every read of a version before any write, then the writes with the reads
-// that record them: each write stops where the one before it already went
-// (Transform::invalidate), and a ragdoll's subtree is walked once.
-void WorldImpl::writePlanned() {
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        prefetchBodies(bodies, i);
-        RigidBody* b = bodies[i];
-        if (b->writePlanned_) {
-            b->writePlanned();
-            b->recordWrite();
-        }
-    }
-}
-
+// Planned and written in one pass, parents first: a body's plan looks at its
+// own version only when no body above it was written, so no write of the
+// pass has touched that version yet. Each write stops where the one before it
+// already went (Transform::invalidate), and a ragdoll's subtree is walked once.
 void WorldImpl::writeBodies() {
     if (orderDirty) sortBodies();
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        prefetchBodies(bodies, i);
-        bodies[i]->planStepWrite();
-    }
-    writePlanned();
+    eachBody(writeOrder, [](RigidBody& b) {
+        b.planStepWrite();
+        b.writeIfPlanned();
+    });
 }
 
 void WorldImpl::step(float dt) {
     layersToPoll = true;  // objects may have changed layers since the last step
     prepare();
     Vec2 g{world.GetGravity().x, world.GetGravity().y};
-    for (std::size_t i = 0; i < movers.size(); ++i) {
-        prefetchBodies(movers, i);
-        movers[i]->prepareMoves(dt, g);
-    }
+    eachBody(movers, [&](RigidBody& b) { b.prepareMoves(dt, g); });
     gate.beginStep(dt);
     world.Step(dt, velocityIterations, positionIterations);
     verticalRays.treeMayHaveChanged();
@@ -363,13 +369,16 @@ void WorldImpl::step(float dt) {
 void WorldImpl::interpolate(float alpha) {
     if (interpolatedCount <= 0) return;
     if (orderDirty) sortBodies();
-    // Bodies moved by code are left for the next step to pick up.
+    // Bodies moved by code are left for the next step to pick up. With nothing
+    // moved or added since the step there are none; otherwise each is told by
+    // its version, read before any write changes the versions below it.
     bool upToDate = Transform::latestPhysicsVersion() == preparedVersion;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        prefetchBodies(bodies, i);
-        bodies[i]->planInterpolatedWrite(alpha);
-    }
-    writePlanned();
+    bool codeMayHaveMoved = !upToDate || structureDirty;
+    if (codeMayHaveMoved) eachBody(writeOrder, [](RigidBody& b) { b.noteMovedByCode(); });
+    eachBody(writeOrder, [&](RigidBody& b) {
+        b.planInterpolatedWrite(alpha, codeMayHaveMoved);
+        b.writeIfPlanned();
+    });
     if (upToDate) preparedVersion = Transform::latestPhysicsVersion();
 }
 

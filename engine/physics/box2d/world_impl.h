@@ -86,7 +86,8 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     int positionIterations = 3;
     float lastDt = 0.02f;
 
-    std::vector<RigidBody*> bodies;  // parents before children once sorted
+    std::vector<RigidBody*> bodies;      // parents before children once sorted
+    std::vector<RigidBody*> writeOrder;  // the same, a hierarchy at a time
     std::vector<Collider*> colliders;
     std::vector<Collider*> dirtyColliders;
     std::vector<Joint*> joints;
@@ -113,13 +114,13 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     template <class T>
     static void eraseAt(std::vector<T*>& list, int& index);
     void sortBodies();
+    void groupWrites();
     void syncBodies();
     void pollColliders();
     void pollLayers();
     void rebuildColliders();
     void rebuildJoints();
     void writeBodies();
-    void writePlanned();
     void checkBreaks();
 };
 

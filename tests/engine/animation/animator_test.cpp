@@ -42,6 +42,19 @@ TEST_F(AnimatorTest, SwitchingStatesRestoresWhatTheNewStateDoesNotAnimate) {
     EXPECT_FLOAT_EQ(body->transform().localPosition().y, 5);
 }
 
+TEST_F(AnimatorTest, WhatNoStateAnimatesIsPutBackEveryFrame) {
+    animator->play("Wave", 0, 0);
+    seconds(0.1f);
+    body->transform().setLocalPosition({0, 2});
+    seconds(0.1f);
+    EXPECT_FLOAT_EQ(body->transform().localPosition().y, 5);
+    animator->play("Sit", 0, 0);
+    seconds(0.1f);
+    arm->transform().setLocalRotation(40);
+    seconds(0.1f);
+    EXPECT_FLOAT_EQ(arm->transform().localRotation(), 7);
+}
+
 TEST_F(AnimatorTest, PlayingTheCurrentStateWithoutATimeKeepsItGoing) {
     animator->play("Wave", 0, 0);
     seconds(0.3f);

@@ -1,3 +1,4 @@
+#include "engine/scene/fields.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace physics_test {
@@ -112,6 +113,37 @@ TEST_F(RigidBodyTest, InterpolationShowsBetweenStepsWithoutMovingTheBody) {
     EXPECT_NEAR(smooth->transform().position().x, -4, 1e-4f);
 }
 
+// Puts its object elsewhere as it first enters a trigger: between the step
+// that wrote its pose and the interpolated write of the same frame.
+class MoveOnFirstTrigger final : public Component {
+    QM_COMPONENT(MoveOnFirstTrigger)
+  public:
+    Vec2 to;
+    bool moved = false;
+    void onTriggerEnter(Collider&) override {
+        if (moved) return;
+        moved = true;
+        transform().setPosition(to);
+    }
+};
+QM_COMPONENT_TYPE(MoveOnFirstTrigger, eng::ExecutionOrder::Default);
+
+TEST_F(RigidBodyTest, InterpolationLeavesABodyMovedByCodeAfterTheStep) {
+    GameObject* sensor = box("Sensor", {0, 0}, {4, 1}, BodyType::Static);
+    collider(sensor).setIsTrigger(true);
+    GameObject* b = box("Falling", {0, 2});
+    body(b).setInterpolation(Interpolation::Interpolate);
+    auto* mover = b->addComponent<MoveOnFirstTrigger>();
+    mover->to = {5, 8};
+    for (int frame = 0; frame < 100 && !mover->moved; ++frame) scene.frame(kFrame);
+    ASSERT_TRUE(mover->moved);
+    EXPECT_NEAR(b->transform().position().x, 5, 1e-5f);
+    EXPECT_NEAR(b->transform().position().y, 8, 1e-5f);
+    scene.frame(kFrame);
+    EXPECT_NEAR(body(b).position().x, 5, 1e-4f) << "the body follows on the next step";
+    EXPECT_GT(body(b).position().y, 7.9f);
+}
+
 // A falling body carries a static one (which follows its transform) and,
 // under that, a body floating in place: each frame every transform shows its
 // own body, however the ones above it moved, with and without interpolation.
@@ -135,6 +167,50 @@ TEST_F(RigidBodyTest, NestedBodiesEachShowTheirOwnPose) {
         }
         EXPECT_LT(top->transform().position().y, 9.5f) << "the top one fell";
         scene.destroy(top);
+        runFrames(1);
+    }
+}
+
+// Bodies floating in place under falling ones, moved from one hierarchy to
+// another, joined and destroyed between frames: each frame the floating ones
+// are shown where they float, so each was written after the bodies above it.
+TEST_F(RigidBodyTest, BodiesShowTheirOwnPoseAsHierarchiesChange) {
+    for (Interpolation mode : {Interpolation::None, Interpolation::Interpolate}) {
+        SCOPED_TRACE(mode == Interpolation::None ? "plain" : "interpolated");
+        std::vector<std::pair<GameObject*, Vec2>> floating;
+        auto add = [&](const char* name, Vec2 at, GameObject* parent, float gravity) {
+            GameObject* o = box(name, at, {1, 1}, BodyType::Dynamic, &parent->transform());
+            body(o).setInterpolation(mode);
+            body(o).setGravityScale(gravity);
+            if (gravity == 0) floating.push_back({o, at});
+            return o;
+        };
+        GameObject* holder = scene.createObject("Holder");
+        GameObject* first = add("First", {0, 10}, holder, 1);
+        GameObject* second = add("Second", {5, 10}, holder, 1);
+        GameObject* moved = add("Moved", {0, 20}, first, 0);
+        auto shownInPlace = [&](const char* when) {
+            for (int frame = 0; frame < 5; ++frame) {
+                scene.frame(kFrame);
+                for (auto& [o, at] : floating) {
+                    EXPECT_NEAR(o->transform().position().x, at.x, 1e-4f) << when << o->name;
+                    EXPECT_NEAR(o->transform().position().y, at.y, 1e-4f) << when << o->name;
+                }
+            }
+        };
+        shownInPlace("at first");
+        moved->transform().setParent(&second->transform());
+        shownInPlace("moved to the other hierarchy");
+        add("Joined", {10, 20}, moved, 0);
+        shownInPlace("one joined below");
+        floating.clear();
+        scene.destroy(second);
+        runFrames(1);
+        for (int frame = 0; frame < 5; ++frame) {
+            scene.frame(kFrame);
+            EXPECT_LT(first->transform().position().y, 10) << "the one left still falls";
+        }
+        scene.destroy(holder);
         runFrames(1);
     }
 }

@@ -152,6 +152,63 @@ TEST_F(TransformTest, TheLatestPhysicsVersionSeesEveryMoveOfATransformPhysicsUse
     }
 }
 
+// A move skips the children nobody looked at since the last one, so whatever
+// makes one worth looking at again must reach the next move: its pose or
+// version read, every version read at once, physics using it, its siblings
+// rearranged. Each case tells it the way a reader would: by the pose, or by a
+// version read before the move (reading the pose would look again).
+TEST_F(TransformTest, AMoveReachesEveryChildLookedAtOrRearrangedSinceTheLastMove) {
+    enum class Tell { Pose, ItsVersion, LatestVersion, LatestPhysicsVersion };
+    struct Case {
+        const char* what;
+        Tell tell;
+        void (*between)(eng::Transform& shown, eng::Transform& sibling, eng::Scene&);
+    } cases[] = {
+        {"its pose read", Tell::Pose,
+         [](eng::Transform& t, eng::Transform&, eng::Scene&) { t.position(); }},
+        {"its version read", Tell::ItsVersion, nullptr},
+        {"every version read", Tell::LatestVersion, nullptr},
+        {"used by physics", Tell::LatestPhysicsVersion,
+         [](eng::Transform& t, eng::Transform&, eng::Scene&) { t.addPhysicsUser(); }},
+        {"read, then a sibling before it destroyed", Tell::Pose,
+         [](eng::Transform& t, eng::Transform& sibling, eng::Scene& scene) {
+             t.position();
+             scene.destroyImmediate(&sibling.gameObject());
+         }},
+        {"read, then a sibling before it moved away", Tell::Pose,
+         [](eng::Transform& t, eng::Transform& sibling, eng::Scene&) {
+             t.position();
+             sibling.setParent(nullptr);
+         }},
+        {"read, then put first", Tell::Pose,
+         [](eng::Transform& t, eng::Transform&, eng::Scene&) {
+             t.position();
+             t.setSiblingIndex(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Transform& moved = scene.createObject("Moved")->transform();
+        eng::Transform& sibling = scene.createObject("Sibling", &moved)->transform();
+        eng::Transform& shown = scene.createObject("Shown", &moved)->transform();
+        shown.setLocalPosition({2, 0, 0});
+        moved.setLocalPosition({1, 0, 0});  // both children out of date, unread
+        if (c.between) c.between(shown, sibling, scene);
+        std::uint64_t read = 0;
+        if (c.tell == Tell::ItsVersion) read = shown.worldVersion();
+        if (c.tell == Tell::LatestVersion) read = eng::Transform::latestVersion();
+        if (c.tell == Tell::LatestPhysicsVersion) read = eng::Transform::latestPhysicsVersion();
+        moved.setLocalRotation(90);
+        if (c.tell == Tell::ItsVersion) EXPECT_NE(shown.worldVersion(), read);
+        if (c.tell == Tell::LatestVersion) EXPECT_GT(shown.worldVersion(), read);
+        if (c.tell == Tell::LatestPhysicsVersion)
+            EXPECT_NE(eng::Transform::latestPhysicsVersion(), read);
+        expectNear(shown.position().xy(), {1, 2});
+        if (c.tell == Tell::LatestPhysicsVersion) shown.removePhysicsUser();
+        scene.destroyImmediate(&moved.gameObject());
+    }
+}
+
 TEST_F(TransformTest, ACycleIsRefused) {
     EXPECT_THROW(parent->transform().setParent(&child->transform()), std::logic_error);
 }
