@@ -119,7 +119,6 @@ class alignas(64) BodyPart : public BloodSource {
     void UpdateInfluence(Quillmoor::Stickman* owner);
     void UpdateRotationTarget(const Quillmoor::Stickman* owner);
     PoseFollowing poseFollowing(const Quillmoor::Stickman* owner) const;
-    PoseFollowing poseFollowing() const;
     bool damageAllowed() const;
     bool characterGuardsThisPart() const;
     bool characterGuardsThisPart(const Quillmoor::Stickman* owner) const;

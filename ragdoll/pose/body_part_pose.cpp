@@ -57,12 +57,8 @@ BodyPart::PoseFollowing BodyPart::poseFollowing(const Quillmoor::Stickman* s) co
     return {body, s, reference};
 }
 
-BodyPart::PoseFollowing BodyPart::poseFollowing() const {
-    return poseFollowing(Stickman.get());
-}
-
 bool BodyPart::FollowsPose() const {
-    return poseFollowing().body != nullptr;
+    return poseFollowing(Stickman.get()).body != nullptr;
 }
 
 void BodyPart::UpdateRotationTarget(const Quillmoor::Stickman* owner) {
@@ -82,7 +78,7 @@ void BodyPart::UpdateRotationTarget(const Quillmoor::Stickman* owner) {
 }
 
 void BodyPart::onPhysicsStep() {
-    PoseFollowing following = poseFollowing();
+    PoseFollowing following = poseFollowing(Stickman.get());
     if (!following.body) return;
     following.body->moveRotation(Lerp);
     if (MovePositionToReference)
