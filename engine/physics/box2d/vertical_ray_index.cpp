@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "engine/physics/box2d/geometry.h"
 
@@ -86,8 +87,10 @@ std::pair<int, int> VerticalRayIndex::columnsOf(const b2AABB& box) const {
 }
 
 int VerticalRayIndex::columnOf(float x) const {
-    float at = std::clamp((x - left_) * scale_, 0.0f, static_cast<float>(columns_ - 1));
-    return static_cast<int>(at);
+    // Written so that a box out at infinity, or NaN, still lands in a column.
+    float at = (x - left_) * scale_;
+    if (!(at > 0)) return 0;
+    return static_cast<int>(std::min(at, static_cast<float>(columns_ - 1)));
 }
 
 // Columns about as wide as a leaf on average, so a ray reads few besides its own.
@@ -103,11 +106,13 @@ void VerticalRayIndex::layColumns() {
     float span = right - left;
     float width = all_.empty() ? 0 : widths / static_cast<float>(all_.size());
     columns_ = 1;
-    if (span > 0 && width > 0)
-        columns_ =
-            static_cast<int>(std::min(span / width, 2.0f * static_cast<float>(all_.size()))) + 1;
-    left_ = all_.empty() ? 0 : left;
-    scale_ = span > 0 ? static_cast<float>(columns_) / span : 0;
+    float most = 2.0f * static_cast<float>(all_.size());
+    if (span > 0 && width > 0) {
+        float fit = span / width;
+        columns_ = static_cast<int>(fit < most ? fit : most) + 1;  // NaN or infinity: most
+    }
+    left_ = all_.empty() || !std::isfinite(left) ? 0 : left;
+    scale_ = std::isfinite(span) && span > 0 ? static_cast<float>(columns_) / span : 0;
 
     starts_.assign(columns_ + 1, 0);
     for (const Leaf& l : all_) {
