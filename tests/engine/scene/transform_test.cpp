@@ -199,10 +199,13 @@ TEST_F(TransformTest, AMoveReachesEveryChildLookedAtOrRearrangedSinceTheLastMove
         if (c.tell == Tell::LatestVersion) read = eng::Transform::latestVersion();
         if (c.tell == Tell::LatestPhysicsVersion) read = eng::Transform::latestPhysicsVersion();
         moved.setLocalRotation(90);
-        if (c.tell == Tell::ItsVersion) EXPECT_NE(shown.worldVersion(), read);
-        if (c.tell == Tell::LatestVersion) EXPECT_GT(shown.worldVersion(), read);
-        if (c.tell == Tell::LatestPhysicsVersion)
+        if (c.tell == Tell::ItsVersion) {
+            EXPECT_NE(shown.worldVersion(), read);
+        } else if (c.tell == Tell::LatestVersion) {
+            EXPECT_GT(shown.worldVersion(), read);
+        } else if (c.tell == Tell::LatestPhysicsVersion) {
             EXPECT_NE(eng::Transform::latestPhysicsVersion(), read);
+        }
         expectNear(shown.position().xy(), {1, 2});
         if (c.tell == Tell::LatestPhysicsVersion) shown.removePhysicsUser();
         scene.destroyImmediate(&moved.gameObject());
