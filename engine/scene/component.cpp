@@ -7,6 +7,9 @@ namespace eng {
 
 Component::~Component() = default;
 
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 Scene& Component::scene() const {
     return owner_->scene();
 }

@@ -34,8 +34,7 @@ class Component : public Object {
     virtual const ComponentType& type() const = 0;
 
     GameObject& gameObject() const { return *owner_; }
-    // Asked for all the time: kept at hand rather than asked of the object.
-    Transform& transform() const { return *transform_; }
+    Transform& transform() const;
     Scene& scene() const;
 
     bool enabled() const { return enabled_; }
@@ -77,7 +76,6 @@ class Component : public Object {
     friend class Scene;
     friend class GameObject;
     GameObject* owner_ = nullptr;
-    Transform* transform_ = nullptr;  // the owner's
     int order_ = 0;
     std::uint64_t sequence_ = 0;
     int listIndex_ = -1;

@@ -25,7 +25,6 @@ Component* GameObject::addComponent(const ComponentType& type) {
 Component* GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
-    c->transform_ = &transform_;
     c->order_ = c->type().executionOrder();
     components_.push_back(std::move(component));
     scene_.componentAttached(*c);
