@@ -68,6 +68,10 @@ void PhysicsWorld::physicsStep(float dt) {
     impl_->step(dt);
 }
 
+void PhysicsWorld::settle() {
+    impl_->writePendingPoses();
+}
+
 void PhysicsWorld::afterPhysicsSteps(float alpha) {
     impl_->interpolate(alpha);
 }

@@ -60,6 +60,7 @@ class PhysicsWorld final : public SceneSystem {
 
     // SceneSystem
     void physicsStep(float dt) override;
+    void settle() override;
     void afterPhysicsSteps(float alpha) override;
     void objectReparented(GameObject& object) override;
 

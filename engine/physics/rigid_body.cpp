@@ -559,7 +559,7 @@ void RigidBody::syncFromTransform() {
 }
 
 // Poses are written in a pass over the bodies, parents first
-// (WorldImpl::writeBodies). A body under one written in the same pass is
+// (WorldImpl::planStepWrites). A body under one written in the same pass is
 // written too, so its transform stays where its body is.
 void RigidBody::beginPlan() {
     writePlanned_ = false;
@@ -599,10 +599,14 @@ void RigidBody::noteMovedByCode() {
 }
 
 void RigidBody::planInterpolatedWrite(float alpha, bool codeMayHaveMoved) {
+    // The step's pose, when still unwritten, stands for the written one and
+    // is written as if its subtree moved: it does, once, either way.
+    bool stepPending = writePlanned_;
+    Vec2 p = stepPending ? plannedPosition_ : writtenPosition_;
+    float degrees = stepPending ? plannedRotation_ : writtenRotation_;
     beginPlan();
+    subtreeMoves_ = subtreeMoves_ || stepPending;
     if (!simulated_ || bodyType_ == BodyType::Static || (codeMayHaveMoved && movedByCode_)) return;
-    Vec2 p = writtenPosition_;
-    float degrees = writtenRotation_;
     if (interpolation_ == Interpolation::Interpolate) {
         p = lerp(previousPosition_, currentPosition_, alpha);
         degrees = lerp(previousAngle_, currentAngle_, alpha) * kRad2Deg;
@@ -616,6 +620,7 @@ void RigidBody::planInterpolatedWrite(float alpha, bool codeMayHaveMoved) {
 
 void RigidBody::writeIfPlanned() {
     if (!writePlanned_) return;
+    writePlanned_ = false;
     transform().setPositionAndRotation(Vec3{plannedPosition_, depthZ_}, plannedRotation_);
     writtenPosition_ = plannedPosition_;
     writtenRotation_ = plannedRotation_;

@@ -114,7 +114,8 @@ class RigidBody final : public Component {
     void plan(Vec2 position, float degrees);
     void planStepWrite();
     void noteMovedByCode();
-    // Bodies moved by code are left alone, when some may have been.
+    // Bodies moved by code are left alone, when some may have been. A step's
+    // pose still unwritten is written, or the interpolated one in its place.
     void planInterpolatedWrite(float alpha, bool codeMayHaveMoved);
     void writeIfPlanned();
     void prepareMoves(float dt, Vec2 gravity);
@@ -128,8 +129,8 @@ class RigidBody final : public Component {
     Interpolation interpolation_ = Interpolation::None;
     bool simulated_ = true;
     bool freezeRotation_ = false;
-    bool movedByCode_ = false;  // since the last write, noted before interpolating
-    bool writePlanned_ = false;
+    bool movedByCode_ = false;   // since the last write, noted before interpolating
+    bool writePlanned_ = false;  // until written
     bool subtreeMoves_ = false;  // it or a body above it is written in this pass
     bool hasMoveTarget_ = false, hasRotationTarget_ = false, moving_ = false;
     bool inMovers_ = false;

@@ -1,5 +1,7 @@
 #include "engine/scene/routine_scheduler.h"
 
+#include <algorithm>
+
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
@@ -120,6 +122,12 @@ void RoutineScheduler::resumePhysicsPhase() {
         if (!r.stopped && r.owner && due(r, true)) resume(r);
     }
     sweep();
+}
+
+bool RoutineScheduler::physicsPhaseDue() const {
+    return std::any_of(running_.begin(), running_.end(), [&](const std::unique_ptr<Running>& r) {
+        return !r->stopped && r->owner && due(*r, true);
+    });
 }
 
 void RoutineScheduler::sweep() {

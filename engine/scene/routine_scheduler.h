@@ -21,6 +21,8 @@ class RoutineScheduler {
     // Called by the frame loop: after the per-frame steps, and after each physics step.
     void resumeFramePhase();
     void resumePhysicsPhase();
+    // Whether resumePhysicsPhase would resume any.
+    bool physicsPhaseDue() const;
     std::size_t count() const { return running_.size(); }
 
     static std::uint64_t physicsStepCount();

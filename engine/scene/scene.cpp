@@ -341,12 +341,25 @@ void Scene::runUpdates(const std::vector<int>& stepping) {
     }
 }
 
+void Scene::settleSystems(const SceneSystem* running) {
+    for (SceneSystem* s : systems_)
+        if (s != running) s->settle();
+}
+
+// A system's step may leave work for later (the physics world its pose
+// writes) as long as nobody can look: each hook that may look settles first.
 void Scene::runPhysicsStep(float dt) {
     Time::setInPhysicsStep(true);
     mergePending();
+    settleSystems();
     runUpdates<&Component::onPhysicsStep>(physicsSteppers_);
-    eachSystem([&](SceneSystem& s) { s.physicsStep(dt); });
+    eachSystem([&](SceneSystem& s) {
+        if (!s.hasPhysicsStep()) return;
+        settleSystems(&s);
+        s.physicsStep(dt);
+    });
     RoutineScheduler::countPhysicsStep();
+    if (routines_.physicsPhaseDue()) settleSystems();
     routines_.resumePhysicsPhase();
     Time::setInPhysicsStep(false);
 }
@@ -370,7 +383,10 @@ void Scene::frame(float realSeconds) {
     if (physicsAccumulator_ > step) physicsAccumulator_ = step;
     if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
     float alpha = static_cast<float>(physicsAccumulator_ / step);
-    eachSystem([&](SceneSystem& s) { s.afterPhysicsSteps(alpha); });
+    eachSystem([&](SceneSystem& s) {
+        settleSystems(&s);
+        s.afterPhysicsSteps(alpha);
+    });
 
     mergePending();
     runUpdates<&Component::onUpdate>(updaters_);

@@ -79,6 +79,8 @@ class Scene {
     void runFirstFrames();
     void mergePending();
     void runPhysicsStep(float dt);
+    // Before code other than `running` runs: no system keeps work for later.
+    void settleSystems(const SceneSystem* running = nullptr);
     template <void (Component::*hook)()>
     void runUpdates(const std::vector<int>& stepping);
     void processDestroys();

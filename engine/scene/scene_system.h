@@ -18,9 +18,18 @@ class SceneSystem {
     virtual ~SceneSystem() = default;
     FramePhase phase() const { return phase_; }
 
-    // One fixed step: simulate and deliver the step's events.
-    virtual void physicsStep(float dt) {}
-    // After the frame's physics steps; alpha is the leftover fraction of a step.
+    // One fixed step: simulate and deliver the step's events. It may leave
+    // work that nobody can see yet for later, until settle or its
+    // afterPhysicsSteps. The other systems are settled before it runs.
+    virtual void physicsStep(float dt) { hasPhysicsStep_ = false; }
+    // False once the default step above ran: the frame need not settle the
+    // others, nor call it, for a step that does nothing.
+    bool hasPhysicsStep() const { return hasPhysicsStep_; }
+    // Other code is about to run and may look at the scene: what the last step
+    // left for later is done now.
+    virtual void settle() {}
+    // After the frame's physics steps; alpha is the leftover fraction of a
+    // step. Nothing is left for later from here on.
     virtual void afterPhysicsSteps(float alpha) {}
     // After the deferred destroys: draw, mix.
     virtual void endOfFrame() {}
@@ -31,6 +40,7 @@ class SceneSystem {
 
   private:
     FramePhase phase_;
+    bool hasPhysicsStep_ = true;
 };
 
 }  // namespace eng

@@ -57,6 +57,7 @@ void WorldImpl::addBody(RigidBody& b) {
 }
 
 void WorldImpl::removeBody(RigidBody& b) {
+    writePendingPoses();  // the plans still list it
     eraseAt(bodies, b.index_);
     orderDirty = true;
     structureDirty = true;
@@ -299,6 +300,7 @@ void WorldImpl::rebuildJoints() {
 }
 
 void WorldImpl::prepare() {
+    writePendingPoses();  // it compares the transforms with what was written
     bool moved = Transform::latestPhysicsVersion() != preparedVersion;
     if (!structureDirty && !moved && !layersToPoll) return;
     if (world.IsLocked()) return;
@@ -334,16 +336,24 @@ void eachBody(const std::vector<RigidBody*>& bodies, Visit&& visit) {
 }
 }  // namespace
 
-// Planned and written in one pass, parents first: a body's plan looks at its
-// own version only when no body above it was written, so no write of the
-// pass has touched that version yet. Each write stops where the one before it
-// already went (Transform::invalidate), and a ragdoll's subtree is walked once.
-void WorldImpl::writeBodies() {
+// Planned parents first, written later in the same order: a body's plan
+// looks at its own version only when no body above it is written, so no
+// write of the pass can have touched that version, whenever the writes go.
+void WorldImpl::planStepWrites() {
     if (orderDirty) sortBodies();
-    eachBody(writeOrder, [](RigidBody& b) {
-        b.planStepWrite();
-        b.writeIfPlanned();
-    });
+    eachBody(writeOrder, [](RigidBody& b) { b.planStepWrite(); });
+    posesPending = true;
+}
+
+// Each write stops where the one before it already went
+// (Transform::invalidate), and a ragdoll's subtree is walked once.
+void WorldImpl::writePendingPoses() {
+    if (!posesPending) return;
+    posesPending = false;
+    if (orderDirty) sortBodies();
+    bool upToDate = Transform::latestPhysicsVersion() == preparedVersion;
+    eachBody(writeOrder, [](RigidBody& b) { b.writeIfPlanned(); });
+    if (upToDate) preparedVersion = Transform::latestPhysicsVersion();
 }
 
 void WorldImpl::step(float dt) {
@@ -358,22 +368,26 @@ void WorldImpl::step(float dt) {
     lastDt = dt;
     contacts.readImpulses();
     // Finishing the moves and keeping the pose before the step for
-    // interpolation go with the writes, in the same pass over the bodies.
-    writeBodies();
+    // interpolation go with the plans, in the same pass over the bodies.
+    planStepWrites();
     movers.clear();
     preparedVersion = Transform::latestPhysicsVersion();
+    // Handlers see the step's poses.
+    if (!contacts.empty()) writePendingPoses();
     contacts.deliver();
     checkBreaks();
 }
 
 void WorldImpl::interpolate(float alpha) {
-    if (interpolatedCount <= 0) return;
+    if (interpolatedCount <= 0) return writePendingPoses();
     if (orderDirty) sortBodies();
     // Bodies moved by code are left for the next step to pick up. With nothing
-    // moved or added since the step there are none; otherwise each is told by
-    // its version, read before any write changes the versions below it.
+    // moved or added since the step there are none, nor with the step's poses
+    // unwritten, when no code ran since; otherwise each is told by its
+    // version, read before any write changes the versions below it.
     bool upToDate = Transform::latestPhysicsVersion() == preparedVersion;
-    bool codeMayHaveMoved = !upToDate || structureDirty;
+    bool codeMayHaveMoved = !posesPending && (!upToDate || structureDirty);
+    posesPending = false;  // this pass writes them, or their interpolated poses
     if (codeMayHaveMoved) eachBody(writeOrder, [](RigidBody& b) { b.noteMovedByCode(); });
     eachBody(writeOrder, [&](RigidBody& b) {
         b.planInterpolatedWrite(alpha, codeMayHaveMoved);
@@ -396,6 +410,8 @@ void WorldImpl::checkBreaks() {
         j->lastTorque_ = t;
         if (f.Length() > j->breakForce_ || std::fabs(t) > j->breakTorque_) broken.emplace_back(j);
     }
+    if (broken.empty()) return;
+    writePendingPoses();  // the break handlers see the step's poses
     // An earlier break's handlers may have removed a later one already.
     for (const Ref<Joint>& r : broken)
         if (Joint* j = r.get(); j && j->joint_) j->breakNow();

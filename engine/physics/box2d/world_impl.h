@@ -28,7 +28,11 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     // Brings the simulation up to date with the scene: structure, moved
     // transforms, rebuilt shapes and joints. Cheap when nothing changed.
     void prepare();
+    // Leaves the step's poses planned but unwritten when nobody can look
+    // before the frame's interpolated write, which then goes in their place.
     void step(float dt);
+    // What a step left unwritten, written as it would have been at once.
+    void writePendingPoses();
     void interpolate(float alpha);
 
     void addBody(RigidBody& body);
@@ -101,6 +105,7 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     std::uint64_t preparedVersion = ~0ull;
     bool structureDirty = true;
     bool layersToPoll = true;
+    bool posesPending = false;  // planned by the step, not yet written
 
     std::array<std::uint32_t, 32> layerMasks;
     std::unordered_set<std::uint64_t> ignoredPairs;
@@ -120,7 +125,7 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     void pollLayers();
     void rebuildColliders();
     void rebuildJoints();
-    void writeBodies();
+    void planStepWrites();
     void checkBreaks();
 };
 
