@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -24,6 +25,27 @@ T* componentAs(Component* c) {
         return dynamic_cast<T*>(c);
 }
 
+// An object's layer number. Every change of one is counted, so physics can
+// tell that none changed without reading every object's layer each step.
+class LayerNumber {
+  public:
+    LayerNumber() = default;
+    LayerNumber(const LayerNumber&) = default;
+    LayerNumber& operator=(int value) {
+        if (value != value_) ++changes_;
+        value_ = value;
+        return *this;
+    }
+    LayerNumber& operator=(const LayerNumber& other) { return *this = other.value_; }
+    operator int() const { return value_; }
+    // Of any object's layer, ever: unchanged means no layer changed.
+    static std::uint64_t changes() { return changes_; }
+
+  private:
+    int value_ = 0;
+    static inline std::uint64_t changes_ = 0;
+};
+
 // An entity of the scene: name, tag, layer, active flag, transform and components.
 class GameObject final : public Object {
   public:
@@ -32,7 +54,7 @@ class GameObject final : public Object {
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    LayerNumber layer;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

@@ -199,7 +199,7 @@ bool WorldImpl::acceptsForQuery(const b2Fixture* f, unsigned layerMask) const {
     // Every layer: no need to look at the object.
     if (layerMask == 0xFFFFFFFFu) return true;
     auto* c = reinterpret_cast<const Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-    return (layerMask >> std::clamp(c->gameObject().layer, 0, 31)) & 1u;
+    return (layerMask >> std::clamp<int>(c->gameObject().layer, 0, 31)) & 1u;
 }
 
 void WorldImpl::touchingChanged(b2Contact& contact, bool began) {
@@ -305,6 +305,7 @@ void WorldImpl::prepare() {
     if (!structureDirty && !moved && !layersToPoll) return;
     if (world.IsLocked()) return;
     layersToPoll = false;
+    layersPolledAt = LayerNumber::changes();  // either way below, every layer is looked at
     // Nothing moved and nothing was added: only the layers need a look.
     if (!structureDirty && !moved) return pollLayers();
     if (orderDirty) sortBodies();
@@ -357,7 +358,8 @@ void WorldImpl::writePendingPoses() {
 }
 
 void WorldImpl::step(float dt) {
-    layersToPoll = true;  // objects may have changed layers since the last step
+    // Objects may have changed layers since they were last looked at.
+    if (LayerNumber::changes() != layersPolledAt) layersToPoll = true;
     prepare();
     Vec2 g{world.GetGravity().x, world.GetGravity().y};
     eachBody(movers, [&](RigidBody& b) { b.prepareMoves(dt, g); });

@@ -105,7 +105,8 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     std::uint64_t preparedVersion = ~0ull;
     bool structureDirty = true;
     bool layersToPoll = true;
-    bool posesPending = false;  // planned by the step, not yet written
+    std::uint64_t layersPolledAt = ~0ull;  // LayerNumber::changes() then
+    bool posesPending = false;             // planned by the step, not yet written
 
     std::array<std::uint32_t, 32> layerMasks;
     std::unordered_set<std::uint64_t> ignoredPairs;

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <functional>
 #include <ostream>
 
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace physics_test {
 using namespace eng;
@@ -226,6 +228,38 @@ TEST_P(IgnoreTest, ExemptPairsPassThroughEachOther) {
 INSTANTIATE_TEST_SUITE_P(Exemptions, IgnoreTest,
                          ::testing::Values(Exemption::None, Exemption::Pair, Exemption::Layers),
                          [](const auto& info) { return std::string(exemptionName(info.param)); });
+
+// A box asleep on a floor is moved to a layer the floor ignores, with nothing
+// else in the world moving: it falls through, however its layer was set.
+struct LayerChange {
+    std::string name;
+    std::function<void(GameObject& resting, GameObject& other)> change;
+};
+void PrintTo(const LayerChange& c, std::ostream* os) {
+    *os << c.name;
+}
+class LayerChangeTest : public PhysicsTest, public ::testing::WithParamInterface<LayerChange> {};
+
+TEST_P(LayerChangeTest, ABoxAsleepOnTheFloorFallsThroughOnceItsLayerIsIgnored) {
+    GameObject* ground = box("Ground", {0, 0}, {4, 1}, BodyType::Static);
+    ground->layer = 4;
+    GameObject* other = scene.createObject("Other");
+    other->layer = 3;
+    GameObject* resting = box("Resting", {0, 1});
+    Physics::ignoreLayerCollision(3, 4);
+    runSeconds(2);
+    ASSERT_FALSE(body(resting).isAwake());
+    GetParam().change(*resting, *other);
+    runSeconds(1);
+    EXPECT_LT(resting->transform().position().y, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LayerChangeTest,
+    ::testing::Values(LayerChange{"Assigned", [](GameObject& r, GameObject&) { r.layer = 3; }},
+                      LayerChange{"CopiedFromAnother",
+                                  [](GameObject& r, GameObject& o) { r.layer = o.layer; }}),
+    test::ByCaseName{});
 
 TEST_F(PhysicsTest, IgnoringAPairStopsAContactAlreadyTouching) {
     GameObject* ground = box("Ground", {0, 0}, {4, 1}, BodyType::Static);
