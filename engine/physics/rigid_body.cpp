@@ -559,7 +559,7 @@ void RigidBody::syncFromTransform() {
 }
 
 // Poses are written in a pass over the bodies, parents first
-// (WorldImpl::planStepWrites). A body under one written in the same pass is
+// (WorldImpl::writePendingPoses). A body under one written in the same pass is
 // written too, so its transform stays where its body is.
 void RigidBody::beginPlan() {
     writePlanned_ = false;

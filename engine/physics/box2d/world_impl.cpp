@@ -337,23 +337,19 @@ void eachBody(const std::vector<RigidBody*>& bodies, Visit&& visit) {
 }
 }  // namespace
 
-// Planned parents first, written later in the same order: a body's plan
-// looks at its own version only when no body above it is written, so no
-// write of the pass can have touched that version, whenever the writes go.
-void WorldImpl::planStepWrites() {
-    if (orderDirty) sortBodies();
-    eachBody(writeOrder, [](RigidBody& b) { b.planStepWrite(); });
-    posesPending = true;
-}
-
-// Each write stops where the one before it already went
-// (Transform::invalidate), and a ragdoll's subtree is walked once.
+// Planned and written in one pass, parents first: a body's plan looks at its
+// own version only when no body above it was written, so no write of the
+// pass has touched that version yet. Each write stops where the one before it
+// already went (Transform::invalidate), and a ragdoll's subtree is walked once.
 void WorldImpl::writePendingPoses() {
     if (!posesPending) return;
     posesPending = false;
     if (orderDirty) sortBodies();
     bool upToDate = Transform::latestPhysicsVersion() == preparedVersion;
-    eachBody(writeOrder, [](RigidBody& b) { b.writeIfPlanned(); });
+    eachBody(writeOrder, [](RigidBody& b) {
+        b.planStepWrite();
+        b.writeIfPlanned();
+    });
     if (upToDate) preparedVersion = Transform::latestPhysicsVersion();
 }
 
@@ -369,9 +365,10 @@ void WorldImpl::step(float dt) {
     gate.endStep();
     lastDt = dt;
     contacts.readImpulses();
-    // Finishing the moves and keeping the pose before the step for
-    // interpolation go with the plans, in the same pass over the bodies.
-    planStepWrites();
+    // Taking the step's poses, finishing the moves and keeping the pose before
+    // the step for interpolation go with the writes, in one pass over the
+    // bodies: before anyone can look, or with the frame's interpolated write.
+    posesPending = true;
     movers.clear();
     preparedVersion = Transform::latestPhysicsVersion();
     // Handlers see the step's poses.
@@ -388,10 +385,15 @@ void WorldImpl::interpolate(float alpha) {
     // unwritten, when no code ran since; otherwise each is told by its
     // version, read before any write changes the versions below it.
     bool upToDate = Transform::latestPhysicsVersion() == preparedVersion;
-    bool codeMayHaveMoved = !posesPending && (!upToDate || structureDirty);
+    bool stepPending = posesPending;
+    bool codeMayHaveMoved = !stepPending && (!upToDate || structureDirty);
     posesPending = false;  // this pass writes them, or their interpolated poses
     if (codeMayHaveMoved) eachBody(writeOrder, [](RigidBody& b) { b.noteMovedByCode(); });
+    // The step's plans go with them. Below a body written for its
+    // interpolated pose alone, the step plans a write it would not have made
+    // on its own; the pose written in the end is the same.
     eachBody(writeOrder, [&](RigidBody& b) {
+        if (stepPending) b.planStepWrite();
         b.planInterpolatedWrite(alpha, codeMayHaveMoved);
         b.writeIfPlanned();
     });

@@ -28,8 +28,8 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     // Brings the simulation up to date with the scene: structure, moved
     // transforms, rebuilt shapes and joints. Cheap when nothing changed.
     void prepare();
-    // Leaves the step's poses planned but unwritten when nobody can look
-    // before the frame's interpolated write, which then goes in their place.
+    // Leaves the step's poses unwritten when nobody can look before the
+    // frame's interpolated write, which then goes in their place.
     void step(float dt);
     // What a step left unwritten, written as it would have been at once.
     void writePendingPoses();
@@ -106,7 +106,7 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     bool structureDirty = true;
     bool layersToPoll = true;
     std::uint64_t layersPolledAt = ~0ull;  // LayerNumber::changes() then
-    bool posesPending = false;             // planned by the step, not yet written
+    bool posesPending = false;             // stepped, not yet written
 
     std::array<std::uint32_t, 32> layerMasks;
     std::unordered_set<std::uint64_t> ignoredPairs;
@@ -126,7 +126,6 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     void pollLayers();
     void rebuildColliders();
     void rebuildJoints();
-    void planStepWrites();
     void checkBreaks();
 };
 
