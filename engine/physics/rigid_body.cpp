@@ -559,8 +559,9 @@ void RigidBody::syncFromTransform() {
 }
 
 // Poses are written in a pass over the bodies, parents first
-// (WorldImpl::writePendingPoses). A body under one written in the same pass is
-// written too, so its transform stays where its body is.
+// (WorldImpl::writePendingPoses, WorldImpl::interpolate). A body under one
+// written in the same pass is written too, so its transform stays where its
+// body is.
 void RigidBody::beginPlan() {
     writePlanned_ = false;
     subtreeMoves_ = parentBody_ && parentBody_->subtreeMoves_;

@@ -57,7 +57,7 @@ void WorldImpl::addBody(RigidBody& b) {
 }
 
 void WorldImpl::removeBody(RigidBody& b) {
-    writePendingPoses();  // the plans still list it
+    writePendingPoses();  // its step's pose too goes where it would have
     eraseAt(bodies, b.index_);
     orderDirty = true;
     structureDirty = true;
