@@ -175,4 +175,15 @@ TEST_F(PoseMoveTest, ABodyMovedByCodeBetweenStepsGoesWhereItWasPut) {
     }
 }
 
+// The move's velocity is taken back with the step's pose, before the frame's
+// second step could carry the platform on.
+TEST_F(PoseMoveTest, AKinematicMoveStopsAfterTheFirstStepOfAFrameOfTwo) {
+    GameObject* k = box("Platform", {0, 0}, {2, 0.2f}, BodyType::Kinematic);
+    body(k).movePosition({1, 0.5f});
+    runFrames(1, 2 * kFrame);
+    EXPECT_NEAR(body(k).position().x, 1, 1e-4f);
+    EXPECT_NEAR(k->transform().position().y, 0.5f, 1e-4f);
+    EXPECT_EQ(body(k).velocity(), (Vec2{}));
+}
+
 }  // namespace physics_test
