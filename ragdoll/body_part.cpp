@@ -141,8 +141,17 @@ void BodyPart::onUpdate() {
 // A part grown to twice its size holds on as much harder as its squared scale grew.
 void BodyPart::followScaleWithTearOffLimit() {
     if (InitialLossyScale <= 0) return;
-    _tearOffLimit =
-        _initialTearOffLimit * (sqrLength(transform().lossyScale()) / InitialLossyScale);
+    _tearOffLimit = _initialTearOffLimit * (SquaredScale() / InitialLossyScale);
+}
+
+float BodyPart::SquaredScale() {
+    const eng::Transform& t = transform();
+    const std::uint64_t changes = eng::Transform::physicsScaleChanges();
+    if (_squaredScaleAsOf != changes || !t.holdsPhysicsUsers()) {
+        _squaredScale = sqrLength(t.lossyScale());
+        _squaredScaleAsOf = changes;
+    }
+    return _squaredScale;
 }
 
 void BodyPart::checkBone() {

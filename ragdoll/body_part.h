@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "effects/blood/blood_source.h"
@@ -54,6 +55,16 @@ class alignas(64) BodyPart : public BloodSource {
     float _tearOffLimit = 30000;
     float _initialTearOffLimit = 0;
     float InitialLossyScale = 0;
+
+  private:
+    // The squared world scale as of this count of changes to the scales
+    // physics uses (a part has a body): reading the scale itself would bring
+    // the world pose up to date, which the frame's pose writes have just put
+    // out of date.
+    float _squaredScale = 0;
+    std::uint64_t _squaredScaleAsOf = ~std::uint64_t{0};
+
+  public:
     std::vector<eng::Ref<Blood>> OpenWounds;
 
     eng::Ref<eng::GameObject> RootBodyPartsTransform;
@@ -86,6 +97,8 @@ class alignas(64) BodyPart : public BloodSource {
     float LoseBlood(float amount);
     float BloodLeft() const override { return _blood; }
     float InitialSquaredScale() const override { return InitialLossyScale; }
+    // The squared length of the world scale now.
+    float SquaredScale();
     bool ShieldedFromWounds() const override { return characterGuardsThisPart() && !IsTornOff; }
     void PlayBoneBreakSound(bool reverse);
 
