@@ -48,7 +48,13 @@ class alignas(64) BodyPart : public BloodSource {
     float AngleOffset = 0;
     float ReferenceAngle = 0;
     float Lerp = 0;
+
+  private:
+    // Changed only through SetBlood, so that a character knows when to count
+    // its blood again.
     float _blood = 0;
+
+  public:
     float _initialAmountOfBlood = 0;
     float ForcedInfluence = 0;
     float _boneAngleFault = 45;
@@ -96,6 +102,12 @@ class alignas(64) BodyPart : public BloodSource {
     // returns the blood left in them.
     float LoseBlood(float amount);
     float BloodLeft() const override { return _blood; }
+    void SetBlood(float blood);
+    // Bumped at every change of a part's blood and of the parts a character
+    // is made of: unchanged means every character's blood adds up as before.
+    // Never reset: a character keeps the count it last added up at.
+    static std::uint64_t BloodChanges() { return bloodChanges_; }
+    static void NoteBloodChanged() { ++bloodChanges_; }
     float InitialSquaredScale() const override { return InitialLossyScale; }
     // The squared length of the world scale now.
     float SquaredScale();
@@ -116,11 +128,14 @@ class alignas(64) BodyPart : public BloodSource {
     void onUpdate() override;
     void onPhysicsStep() override;
     void onJointBreak(eng::Joint& joint) override;
+    // A character no longer finds a destroyed part among its own.
+    void onDestroyed() override { NoteBloodChanged(); }
 
     // Whether the part follows its pose reference at all.
     bool FollowsPose() const;
 
   private:
+    static inline std::uint64_t bloodChanges_ = 0;
     struct PoseFollowing {
         eng::RigidBody* body = nullptr;
         const Quillmoor::Stickman* stickman = nullptr;

@@ -98,14 +98,15 @@ TEST_F(TearOffTest, ASeveredPieceBleedsTenTimesFasterSharedOverItsParts) {
     ASSERT_EQ(upperArm.OpenWounds.size(), 1u);
     std::vector<float> piece, body;
     ASSERT_EQ(s.FrontArmParts.size(), 3u);
-    for (const auto& p : s.FrontArmParts) piece.push_back(p->_blood);
+    for (const auto& p : s.FrontArmParts) piece.push_back(p->BloodLeft());
     BodyPart& chest = part("Chest");
-    float chestBefore = chest._blood;
+    float chestBefore = chest.BloodLeft();
     seconds(1);
     for (std::size_t i = 0; i < piece.size(); ++i)
-        EXPECT_NEAR(piece[i] - s.FrontArmParts[i]->_blood, 25, 0.01f)
+        EXPECT_NEAR(piece[i] - s.FrontArmParts[i]->BloodLeft(), 25, 0.01f)
             << s.FrontArmParts[i]->gameObject().name;
-    EXPECT_NEAR(chestBefore - chest._blood, 2.5f, 0.01f) << "the body bleeds at the usual rate";
+    EXPECT_NEAR(chestBefore - chest.BloodLeft(), 2.5f, 0.01f)
+        << "the body bleeds at the usual rate";
 }
 
 TEST_F(TearOffTest, WithViolenceOffNoForceTearsALimb) {
