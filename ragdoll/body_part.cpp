@@ -155,6 +155,9 @@ float BodyPart::SquaredScale() {
 }
 
 void BodyPart::checkBone() {
+    // Only a turn in progress or a bone that can still break reads the joint,
+    // whose limits lie in memory of their own.
+    if (!IsJointBusyRotating && (IsBroken || !IsBreakable)) return;
     eng::HingeJoint* joint = _hingeJoint.get();
     if (!joint) return;
     float lower = joint->lowerAngle(), upper = joint->upperAngle();
