@@ -93,6 +93,8 @@ void BodyPart::onCreated() {
     // A torn-off part rebuilt from a saved room is no longer below its stickman.
     if (!Stickman) Stickman = gameObject().getComponentInParent<Quillmoor::Stickman>();
     _layerDisclosure = getComponent<LayerDisclosure>();
+    // Its blood came with its fields, not through SetBlood.
+    NoteBloodChanged();
 }
 
 void BodyPart::onEnabled() {
