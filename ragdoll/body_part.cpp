@@ -93,6 +93,8 @@ void BodyPart::onCreated() {
     // A torn-off part rebuilt from a saved room is no longer below its stickman.
     if (!Stickman) Stickman = gameObject().getComponentInParent<Quillmoor::Stickman>();
     _layerDisclosure = getComponent<LayerDisclosure>();
+    // Its blood came with its fields, not through SetBlood.
+    NoteBloodChanged();
 }
 
 void BodyPart::onEnabled() {
@@ -141,11 +143,23 @@ void BodyPart::onUpdate() {
 // A part grown to twice its size holds on as much harder as its squared scale grew.
 void BodyPart::followScaleWithTearOffLimit() {
     if (InitialLossyScale <= 0) return;
-    _tearOffLimit =
-        _initialTearOffLimit * (sqrLength(transform().lossyScale()) / InitialLossyScale);
+    _tearOffLimit = _initialTearOffLimit * (SquaredScale() / InitialLossyScale);
+}
+
+float BodyPart::SquaredScale() {
+    const eng::Transform& t = transform();
+    const std::uint64_t changes = eng::Transform::physicsScaleChanges();
+    if (_squaredScaleAsOf != changes || !t.holdsPhysicsUsers()) {
+        _squaredScale = sqrLength(t.lossyScale());
+        _squaredScaleAsOf = changes;
+    }
+    return _squaredScale;
 }
 
 void BodyPart::checkBone() {
+    // Only a turn in progress or a bone that can still break reads the joint,
+    // whose limits lie in memory of their own.
+    if (!IsJointBusyRotating && (IsBroken || !IsBreakable)) return;
     eng::HingeJoint* joint = _hingeJoint.get();
     if (!joint) return;
     float lower = joint->lowerAngle(), upper = joint->upperAngle();

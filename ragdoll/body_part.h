@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "effects/blood/blood_source.h"
@@ -47,13 +48,29 @@ class alignas(64) BodyPart : public BloodSource {
     float AngleOffset = 0;
     float ReferenceAngle = 0;
     float Lerp = 0;
+
+  private:
+    // Changed only through SetBlood, so that a character knows when to count
+    // its blood again.
     float _blood = 0;
+
+  public:
     float _initialAmountOfBlood = 0;
     float ForcedInfluence = 0;
     float _boneAngleFault = 45;
     float _tearOffLimit = 30000;
     float _initialTearOffLimit = 0;
     float InitialLossyScale = 0;
+
+  private:
+    // The squared world scale as of this count of changes to the scales
+    // physics uses (a part has a body): reading the scale itself would bring
+    // the world pose up to date, which the frame's pose writes have just put
+    // out of date.
+    float _squaredScale = 0;
+    std::uint64_t _squaredScaleAsOf = ~std::uint64_t{0};
+
+  public:
     std::vector<eng::Ref<Blood>> OpenWounds;
 
     eng::Ref<eng::GameObject> RootBodyPartsTransform;
@@ -85,7 +102,15 @@ class alignas(64) BodyPart : public BloodSource {
     // returns the blood left in them.
     float LoseBlood(float amount);
     float BloodLeft() const override { return _blood; }
+    void SetBlood(float blood);
+    // Bumped at every change of a part's blood and of the parts a character
+    // is made of: unchanged means every character's blood adds up as before.
+    // Never reset: a character keeps the count it last added up at.
+    static std::uint64_t BloodChanges() { return bloodChanges_; }
+    static void NoteBloodChanged() { ++bloodChanges_; }
     float InitialSquaredScale() const override { return InitialLossyScale; }
+    // The squared length of the world scale now.
+    float SquaredScale();
     bool ShieldedFromWounds() const override { return characterGuardsThisPart() && !IsTornOff; }
     void PlayBoneBreakSound(bool reverse);
 
@@ -103,11 +128,14 @@ class alignas(64) BodyPart : public BloodSource {
     void onUpdate() override;
     void onPhysicsStep() override;
     void onJointBreak(eng::Joint& joint) override;
+    // A character no longer finds a destroyed part among its own.
+    void onDestroyed() override { NoteBloodChanged(); }
 
     // Whether the part follows its pose reference at all.
     bool FollowsPose() const;
 
   private:
+    static inline std::uint64_t bloodChanges_ = 0;
     struct PoseFollowing {
         eng::RigidBody* body = nullptr;
         const Quillmoor::Stickman* stickman = nullptr;

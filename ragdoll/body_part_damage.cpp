@@ -1,4 +1,7 @@
 // Blood loss, hits, wounds and broken bones.
+#include <bit>
+#include <cstdint>
+
 #include "core/audio/audio.h"
 #include "core/settings/settings.h"
 #include "effects/blood/blood.h"
@@ -35,13 +38,16 @@ float BodyPart::LoseBlood(float amount) {
     for (const auto& ref : _connectedBodyParts) {
         BodyPart* part = ref.get();
         if (!part) continue;
-        if (part->_blood > 0)
-            part->_blood -= loss;
-        else
-            part->_blood = 0;
+        part->SetBlood(part->_blood > 0 ? part->_blood - loss : 0);
         left += part->_blood;
     }
     return left;
+}
+
+void BodyPart::SetBlood(float blood) {
+    if (std::bit_cast<std::uint32_t>(blood) == std::bit_cast<std::uint32_t>(_blood)) return;
+    _blood = blood;
+    NoteBloodChanged();
 }
 
 void BodyPart::Hit(int level, eng::Vec2 point) {

@@ -47,6 +47,7 @@ void BodyPart::TearOff(bool byPressure) {
                                                        arm->begin(), arm->end());
     }
     if (owner) std::erase(owner->ConnectedBodyParts, eng::Ref<BodyPart>(this));
+    NoteBloodChanged();
     for (const auto& ref : _rotationCopycatsToDisableOnTearOff)
         if (BodyPart* copycat = ref.get()) leaveCharacter(*copycat);
     woundBothSidesOfTheTear();
@@ -67,6 +68,7 @@ void BodyPart::leaveCharacter(BodyPart& part) {
     forgetFollowing(part.gameObject());
     if (Quillmoor::Stickman* owner = Stickman.get())
         std::erase(owner->ConnectedBodyParts, eng::Ref<BodyPart>(&part));
+    NoteBloodChanged();
 }
 
 void BodyPart::woundBothSidesOfTheTear() {

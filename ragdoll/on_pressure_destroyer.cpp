@@ -34,10 +34,6 @@ QM_COMPONENT_TYPE(OnPressureDestroyer, 0, f("IsBalloon", &OnPressureDestroyer::I
                   f("OnlySqueezes", &OnPressureDestroyer::OnlySqueezes));
 
 namespace {
-float sqrLength(eng::Vec3 v) {
-    return v.x * v.x + v.y * v.y + v.z * v.z;
-}
-
 eng::GameObject* spawnAt(const eng::TemplateRef& what, eng::Vec2 at) {
     if (what.empty()) return nullptr;
     try {
@@ -102,10 +98,10 @@ void OnPressureDestroyer::onUpdate() {
         _squeezedFor = 0;
         return;
     }
-    // Enlarged parts are harder to crush.
-    if (const BodyPart* part = _bodyPart.get(); part && part->InitialLossyScale > 0)
-        RequiredPopForce = _initialRequiredPopForce /
-                           (sqrLength(transform().lossyScale()) / part->InitialLossyScale);
+    // Enlarged parts are harder to crush. The part is on this object.
+    if (BodyPart* part = _bodyPart.get(); part && part->InitialLossyScale > 0)
+        RequiredPopForce =
+            _initialRequiredPopForce / (part->SquaredScale() / part->InitialLossyScale);
     const eng::PhysicsWorld* world = eng::PhysicsWorld::current();
     const float pressure = GetMinImpulse(_contactPoints, _contactsCount) * RequiredPopForce;
     if ((OnlySqueezes && !SqueezedFromBothSides(_contactPoints, _contactsCount)) ||

@@ -170,11 +170,16 @@ void Stickman::onUpdate() {
     placePoseOnTorso();
 }
 
+// Added up again only after some part's blood or some character's parts
+// changed: most frames nobody bleeds, and the parts lie all over memory.
 void Stickman::refreshBlood() {
-    float sum = 0;
-    for (const auto& part : ConnectedBodyParts)
-        if (BodyPart* p = part.get()) sum += p->_blood;
-    CurrentBlood = sum;
+    if (_bloodAddedUpAt != BodyPart::BloodChanges()) {
+        float sum = 0;
+        for (const auto& part : ConnectedBodyParts)
+            if (BodyPart* p = part.get()) sum += p->BloodLeft();
+        CurrentBlood = sum;
+        _bloodAddedUpAt = BodyPart::BloodChanges();
+    }
     if (CurrentBlood <= 0 && !IsImmortal) Die();
 }
 

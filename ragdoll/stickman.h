@@ -67,6 +67,8 @@ class alignas(64) Stickman : public eng::Component {
   private:
     // The torso and skeleton poses the skeleton was last placed from.
     std::uint64_t _placedTorsoVersion = 0, _placedPoseVersion = 0;
+    // The count of blood changes CurrentBlood was last added up at.
+    std::uint64_t _bloodAddedUpAt = ~std::uint64_t{0};
 
   public:
     // Read when the balance finds ground to turn to.

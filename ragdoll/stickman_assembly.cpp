@@ -95,7 +95,8 @@ void Stickman::shareBloodBySpriteArea() {
         auto* sprite = part->gameObject().getComponentInChildren<eng::SpriteRenderer>(true);
         eng::Vec2 size = sprite ? sprite->bounds().size() : eng::Vec2{};
         float share = _initialAmountOfBlood / n * (size.x * size.y) * 16;
-        part->_initialAmountOfBlood = part->_blood = share;
+        part->_initialAmountOfBlood = share;
+        part->SetBlood(share);
         total += share;
     }
     _initialAmountOfBlood = total;

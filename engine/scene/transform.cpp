@@ -1,6 +1,7 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
@@ -150,6 +151,11 @@ void Transform::setLocalRotation(float degrees) {
     invalidate();
 }
 void Transform::setLocalScale(Vec3 s) {
+    auto bits = [](Vec3 v) {
+        return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    if (holdsPhysicsUsers_ && bits(s) != bits(localScale_)) ++physicsScaleChanges_;
     localScale_ = s;
     invalidate();
 }
@@ -211,6 +217,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     obj.beforeParentChange();
     if (parent_) parent_->removeChild(*this);
     parent_ = parent;
+    if (holdsPhysicsUsers_) ++physicsScaleChanges_;
     if (parent_) {
         slot_ = static_cast<std::uint32_t>(parent_->children_.size());
         parent_->children_.push_back(this);

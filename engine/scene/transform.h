@@ -79,6 +79,13 @@ class Transform {
     static std::uint64_t latestPhysicsVersion();
     void addPhysicsUser();
     void removePhysicsUser() { --physicsUsers_; }
+    // Whether physics uses it or something below it, or once did.
+    bool holdsPhysicsUsers() const { return holdsPhysicsUsers_; }
+    // Bumped whenever the world scale of a transform that holds physics users
+    // may have changed (its own or a parent's local scale set to another
+    // value, or a new parent): unchanged means none of theirs did. Scales
+    // elsewhere, a blinking eye's, change nearly every frame.
+    static std::uint64_t physicsScaleChanges() { return physicsScaleChanges_; }
 
   private:
     friend class Scene;
@@ -123,6 +130,7 @@ class Transform {
     static Vec2 turned(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
 
     static inline std::uint64_t versionCounter_ = 0, physicsVersion_ = 0;
+    static inline std::uint64_t physicsScaleChanges_ = 0;
     // Versions up to these may have been read by someone: of any transform,
     // and of those physics uses (through latestPhysicsVersion).
     static inline std::uint64_t versionsReadUpTo_ = 0, physicsVersionsReadUpTo_ = 0;

@@ -172,7 +172,7 @@ TEST_F(ControlPanelTest, ABleedingStickmansPoseInfluenceStaysUnderItsBloodLeft) 
         SCOPED_TRACE(left);
         // As if bled out evenly down to that share.
         float keep = left * s._initialAmountOfBlood / s.CurrentBlood;
-        for (const auto& p : s.AllBodyParts) p->_blood *= keep;
+        for (const auto& p : s.AllBodyParts) p->SetBlood(p->BloodLeft() * keep);
         frames(2);
         float ratio = s.CurrentBlood / s._initialAmountOfBlood;
         ASSERT_NEAR(ratio, left, 0.02f);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "effects/blood/blood.h"
 #include "engine/render/particle_system.h"
 #include "tests/ragdoll/stickman_fixture.h"
@@ -17,7 +19,7 @@ class BodyPartDamageTest : public StickmanTest {
     }
     float bloodOf(Stickman& s) {
         float sum = 0;
-        for (const auto& p : s.AllBodyParts) sum += p->_blood;
+        for (const auto& p : s.AllBodyParts) sum += p->BloodLeft();
         return sum;
     }
     int objectsNamed(const std::string& name) {
@@ -45,15 +47,15 @@ TEST_F(BodyPartDamageTest, AnOpenWoundBleedsEveryPartAtTheSetRateUntilTheCharact
 
     std::vector<float> before;
     ASSERT_EQ(s.AllBodyParts.size(), 16u);
-    for (const auto& p : s.AllBodyParts) before.push_back(p->_blood);
+    for (const auto& p : s.AllBodyParts) before.push_back(p->BloodLeft());
     seconds(1);
     for (std::size_t i = 0; i < before.size(); ++i)
-        EXPECT_NEAR(before[i] - s.AllBodyParts[i]->_blood, 2.5f, 1e-3f)
+        EXPECT_NEAR(before[i] - s.AllBodyParts[i]->BloodLeft(), 2.5f, 1e-3f)
             << s.AllBodyParts[i]->gameObject().name << " loses 2.5 a second";
     EXPECT_TRUE(thigh.OpenWounds[0]->_particleSystem->isPlaying());
 
     float largest = 0;
-    for (const auto& p : s.AllBodyParts) largest = std::max(largest, p->_blood);
+    for (const auto& p : s.AllBodyParts) largest = std::max(largest, p->BloodLeft());
     seconds(largest / 2.5f - 0.1f);
     EXPECT_FALSE(s.IsDead);
     seconds(0.2f);
@@ -65,10 +67,55 @@ TEST_F(BodyPartDamageTest, AnOpenWoundBleedsEveryPartAtTheSetRateUntilTheCharact
     EXPECT_FALSE(thigh.OpenWounds[0]->_particleSystem->isPlaying()) << "nothing left to bleed";
 }
 
+// The character adds its blood up again only after something changed it:
+// each way its parts' blood, or its parts, can change must reach the total.
+TEST_F(BodyPartDamageTest, EveryChangeOfBloodKeepsTheCharactersTotalTheSumOfItsParts) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"an open wound bleeding",
+         [&] {
+             BodyPart& thigh = part("Front Thigh");
+             thigh.AddOpenWound(thigh.transform(), thigh.transform().position().xy());
+         }},
+        {"a hit", [&] { part("Chest").Hit(1, part("Chest").transform().position().xy()); }},
+        {"a limb torn off", [&] { part("Back Upper Arm").TearOff(false); }},
+        {"a limb torn off that does not bleed",
+         [&] {
+             Settings::BloodLossPerSecondFromOpenWound = 0;
+             part("Front Upper Arm").TearOff(false);
+         }},
+        {"blood given back",
+         [&] { part("Hips").SetBlood(part("Hips")._initialAmountOfBlood * 2); }},
+        {"a part destroyed", [&] { scene.destroy(&part("Front Hand").gameObject()); }},
+    };
+    float x = -14;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stickman& s = spawn({x += 5, 0.02f});
+        frames(2);
+        const float before = s.CurrentBlood;
+        c.change();
+        frames(3);
+        // The character counts before its parts bleed in a frame: once the
+        // wounds are closed it has caught up.
+        for (const auto& p : s.AllBodyParts)
+            if (p) p->CloseAllOpenWounds();
+        frames(2);
+        float sum = 0;
+        for (const auto& p : s.ConnectedBodyParts)
+            if (p) sum += p->BloodLeft();
+        EXPECT_NE(sum, before) << "the change changed the total";
+        EXPECT_EQ(s.CurrentBlood, sum);
+    }
+}
+
 TEST_F(BodyPartDamageTest, AWoundOnAVitalPartKillsAtOnceEvenWithNoBloodLeftInIt) {
     Stickman& s = restingStickman();
     BodyPart& head = part("Head");
-    head._blood = 0;
+    head.SetBlood(0);
     head.AddOpenWound(head.transform(), head.transform().position().xy());
     EXPECT_TRUE(s.IsDead);
     EXPECT_EQ(deaths, 1);
@@ -122,7 +169,7 @@ TEST_F(BodyPartDamageTest, AnImmortalCharacterIgnoresDamageToItsAttachedParts) {
     frames(1);
     EXPECT_EQ(joint(head).breakForce(), eng::kInfinity) << "nor does force tear its joints";
 
-    for (const auto& p : s.AllBodyParts) p->_blood = 0;
+    for (const auto& p : s.AllBodyParts) p->SetBlood(0);
     frames(2);
     EXPECT_EQ(s.CurrentBlood, 0);
     EXPECT_FALSE(s.IsDead) << "it does not bleed to death either";

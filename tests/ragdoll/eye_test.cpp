@@ -56,7 +56,7 @@ TEST_F(EyeTest, TheEyesCloseAsTheBloodRunsOutAndShowTheDeadLookOnceDead) {
         float share, open;
     };
     for (const Case& c : {Case{1, 1}, Case{0.5f, 0.5f}, Case{0.25f, 0.25f}}) {
-        for (const auto& p : s.AllBodyParts) p->_blood = p->_initialAmountOfBlood * c.share;
+        for (const auto& p : s.AllBodyParts) p->SetBlood(p->_initialAmountOfBlood * c.share);
         frames(1);
         // Between blinks the opening is the open value the blood leaves.
         Eye& e = eye(s);
@@ -64,7 +64,7 @@ TEST_F(EyeTest, TheEyesCloseAsTheBloodRunsOutAndShowTheDeadLookOnceDead) {
         frames(1);
         EXPECT_NEAR(opening(s), c.open, 0.02f) << c.share;
     }
-    for (const auto& p : s.AllBodyParts) p->_blood = 0;
+    for (const auto& p : s.AllBodyParts) p->SetBlood(0);
     frames(2);
     EXPECT_TRUE(s.IsDead);
     EXPECT_FALSE(eye(s).BlinkEye->activeSelf());

@@ -37,8 +37,8 @@ TEST_F(StickmanAssemblyTest, TheTemplateBuildsAWholeBodyThatSharesItsBloodBySpri
                          (1 / stickmanObject->transform().localScale().x);  // before the resize
         EXPECT_NEAR(ref->_initialAmountOfBlood, even * size.x * size.y * 16, 0.5f)
             << ref->gameObject().name;
-        EXPECT_EQ(ref->_blood, ref->_initialAmountOfBlood);
-        sum += ref->_blood;
+        EXPECT_EQ(ref->BloodLeft(), ref->_initialAmountOfBlood);
+        sum += ref->BloodLeft();
     }
     EXPECT_NEAR(s._initialAmountOfBlood, sum, 0.01f);
     EXPECT_NEAR(sum, Settings::HumanInitialBloodAmount, 0.1f * Settings::HumanInitialBloodAmount)

@@ -98,14 +98,15 @@ TEST_F(TearOffTest, ASeveredPieceBleedsTenTimesFasterSharedOverItsParts) {
     ASSERT_EQ(upperArm.OpenWounds.size(), 1u);
     std::vector<float> piece, body;
     ASSERT_EQ(s.FrontArmParts.size(), 3u);
-    for (const auto& p : s.FrontArmParts) piece.push_back(p->_blood);
+    for (const auto& p : s.FrontArmParts) piece.push_back(p->BloodLeft());
     BodyPart& chest = part("Chest");
-    float chestBefore = chest._blood;
+    float chestBefore = chest.BloodLeft();
     seconds(1);
     for (std::size_t i = 0; i < piece.size(); ++i)
-        EXPECT_NEAR(piece[i] - s.FrontArmParts[i]->_blood, 25, 0.01f)
+        EXPECT_NEAR(piece[i] - s.FrontArmParts[i]->BloodLeft(), 25, 0.01f)
             << s.FrontArmParts[i]->gameObject().name;
-    EXPECT_NEAR(chestBefore - chest._blood, 2.5f, 0.01f) << "the body bleeds at the usual rate";
+    EXPECT_NEAR(chestBefore - chest.BloodLeft(), 2.5f, 0.01f)
+        << "the body bleeds at the usual rate";
 }
 
 TEST_F(TearOffTest, WithViolenceOffNoForceTearsALimb) {
@@ -143,6 +144,44 @@ TEST_F(TearOffTest, TheTearOffLimitGrowsWithTheSquaredScale) {
     ASSERT_EQ(other.AllBodyParts.size(), 16u);
     for (const auto& p : other.AllBodyParts)
         EXPECT_EQ(p->_tearOffLimit, eng::kInfinity) << p->gameObject().name;
+}
+
+// The limit is worked out again only after some scale changed: each way a
+// part's world scale can change must reach it.
+TEST_F(TearOffTest, TheTearOffLimitFollowsEveryWayThePartsScaleChanges) {
+    eng::GameObject* giant = scene.createObject("Giant");
+    giant->transform().setLocalScale({3, 3, 1});
+    struct Case {
+        const char* what;
+        void (*change)(eng::Transform& giant, BodyPart&);
+    };
+    const Case cases[] = {
+        {"the part grown",
+         [](eng::Transform&, BodyPart& p) {
+             p.transform().setLocalScale({2, 2, 1});
+         }},
+        {"its parent grown",
+         [](eng::Transform&, BodyPart& p) {
+             p.transform().parent()->setLocalScale({1.5f, 1.5f, 1});
+         }},
+        {"moved under a grown object",
+         [](eng::Transform& giant, BodyPart& p) { p.transform().setParent(&giant, false); }},
+    };
+    auto squared = [](eng::Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; };
+    float x = -12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spawn({x += 6, 0.02f});
+        frames(2);
+        BodyPart& shin = part("Back Shin");
+        const float first = shin._tearOffLimit;
+        ASSERT_EQ(shin.InitialLossyScale, squared(shin.transform().lossyScale()));
+        c.change(giant->transform(), shin);
+        frames(1);
+        const float grown = squared(shin.transform().lossyScale()) / shin.InitialLossyScale;
+        ASSERT_GT(grown, 1);
+        EXPECT_FLOAT_EQ(shin._tearOffLimit, first * grown);
+    }
 }
 
 TEST_F(TearOffTest, TearingOffTheHipsTakesTheNavelAndKills) {

@@ -88,9 +88,9 @@ TEST_F(RoomFileTest, ARoomComesBackInAFreshRun) {
     ASSERT_TRUE(holderAgain && woundedAgain);
     Quillmoor::BodyPart& stump = part(*woundedAgain, "Front Upper Arm");
     EXPECT_TRUE(stump.IsTornOff);
-    float blood = stump._blood;
+    float blood = stump.BloodLeft();
     seconds(1);
-    EXPECT_LT(stump._blood, blood) << "the wound still bleeds";
+    EXPECT_LT(stump.BloodLeft(), blood) << "the wound still bleeds";
     Quillmoor::HeldItem* held = holderAgain->FrontArm->Hand->Handheld.get();
     ASSERT_TRUE(held) << "the knife is still in the hand";
     EXPECT_EQ(held->gameObject().name, "Knife(Clone)");

@@ -152,6 +152,58 @@ TEST_F(TransformTest, TheLatestPhysicsVersionSeesEveryMoveOfATransformPhysicsUse
     }
 }
 
+// A reader of a physics user's world scale works it out again only when the
+// count moved: each way that scale can change moves it; a scale set to what
+// it was, or one that no physics user sits below, need not.
+TEST_F(TransformTest, ThePhysicsScaleCountMovesForEveryChangeOfAPhysicsUsersScale) {
+    eng::Transform& holder = scene.createObject("Holder")->transform();
+    eng::Transform& used = scene.createObject("Used", &holder)->transform();
+    eng::Transform& other = scene.createObject("Other")->transform();
+    used.addPhysicsUser();
+    struct Case {
+        const char* what;
+        void (*change)(eng::Transform& holder, eng::Transform& used, eng::Transform& other);
+        bool moves;
+    };
+    const Case cases[] = {
+        {"its own scale",
+         [](auto&, auto& u, auto&) {
+             u.setLocalScale({2, 2, 1});
+         },
+         true},
+        {"a parent's scale",
+         [](auto& h, auto&, auto&) {
+             h.setLocalScale({3, 1, 1});
+         },
+         true},
+        {"mirrored",
+         [](auto& h, auto&, auto&) {
+             h.setLocalScale({-3, 1, 1});
+         },
+         true},
+        {"moved under another", [](auto&, auto& u, auto& o) { u.setParent(&o, false); }, true},
+        {"its holder moved under another",
+         [](auto& h, auto& u, auto& o) {
+             u.setParent(&h, false);
+             h.setParent(&o, true);
+         },
+         true},
+        {"its scale set to what it was",
+         [](auto&, auto& u, auto&) { u.setLocalScale(u.localScale()); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto before = eng::Transform::physicsScaleChanges();
+        c.change(holder, used, other);
+        EXPECT_EQ(eng::Transform::physicsScaleChanges() != before, c.moves);
+    }
+    eng::Transform& alone = scene.createObject("Alone")->transform();
+    auto before = eng::Transform::physicsScaleChanges();
+    alone.setLocalScale({5, 5, 1});
+    EXPECT_EQ(eng::Transform::physicsScaleChanges(), before) << "no physics user below";
+    used.removePhysicsUser();
+}
+
 // A move skips the children nobody looked at since the last one, so whatever
 // makes one worth looking at again must reach the next move: its pose or
 // version read, every version read at once, physics using it, its siblings

@@ -75,7 +75,7 @@ TEST_F(PoseOperationsTest, InfluenceGrowsOnlyWhileSupportedAndFollowsTheBloodLef
     seconds(4);  // landed and stood up
     BodyPart& chest = part("Chest");
     EXPECT_NEAR(chest.Influence, s.PoseInfluence, 1e-5f);
-    chest._blood = chest._initialAmountOfBlood / 2;
+    chest.SetBlood(chest._initialAmountOfBlood / 2);
     seconds(2);
     EXPECT_NEAR(chest.Influence, s.PoseInfluence / 2, 0.01f) << "half the blood, half the pull";
 }
