@@ -1,14 +1,16 @@
 #pragma once
 // A bare Box2D copy of the engine's world, for benchmarks that set the game
 // beside the physics alone: the same bodies, shapes, materials, masses,
-// velocities, sleep states, bullet flags and hinges. The parts of one
-// stickman pass through each other, as the engine's exemptions have it.
+// velocities, sleep states, bullet flags and hinges with their limits and
+// motors, in the same order. The parts of one stickman pass through each
+// other, as the engine's exemptions have it.
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "engine/physics/box2d/world_impl.h"
 #include "engine/physics/physics_world.h"
@@ -18,6 +20,15 @@
 #include "ragdoll/stickman.h"
 
 namespace bench {
+
+// Box2D keeps bodies, fixtures and joints newest first: made in this order,
+// copies keep their originals' places in those lists. The lists decide the
+// order of the solver's islands, and with it how fast they are solved.
+template <class T>
+std::vector<T*> oldestFirst(std::vector<T*> newestFirst) {
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    return newestFirst;
+}
 
 inline b2Body* cloneBody(b2World& into, const b2Body& from, int group) {
     b2BodyDef def;
@@ -34,7 +45,9 @@ inline b2Body* cloneBody(b2World& into, const b2Body& from, int group) {
     def.bullet = from.IsBullet();
     def.enabled = from.IsEnabled();
     b2Body* body = into.CreateBody(&def);
-    for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) {
+    std::vector<const b2Fixture*> fixtures;
+    for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+    for (const b2Fixture* f : oldestFirst(fixtures)) {
         b2FixtureDef fd;
         fd.shape = f->GetShape();
         fd.density = f->GetDensity();
@@ -66,11 +79,18 @@ class BareCopy {
     b2Body* cloneOf(const b2Body& engineBody) const { return clones_.at(&engineBody); }
 
     void addNew() {
+        std::vector<b2Body*> bodies;
         for (b2Body* b = engine_.GetBodyList(); b; b = b->GetNext())
-            if (!clones_.count(b)) clones_[b] = cloneBody(*world_, *b, groupOf(*b));
+            if (!clones_.count(b)) bodies.push_back(b);
+        for (b2Body* b : oldestFirst(bodies)) clones_[b] = cloneBody(*world_, *b, groupOf(*b));
+        std::vector<b2RevoluteJoint*> hinges;
         for (b2Joint* j = engine_.GetJointList(); j; j = j->GetNext())
-            if (j->GetType() == e_revoluteJoint && copiedJoints_.insert(j).second)
-                copyHinge(*static_cast<b2RevoluteJoint*>(j));
+            if (j->GetType() == e_revoluteJoint && !copiedJoints_.count(j))
+                hinges.push_back(static_cast<b2RevoluteJoint*>(j));
+        for (b2RevoluteJoint* h : oldestFirst(hinges)) {
+            copiedJoints_.insert(h);
+            copyHinge(*h);
+        }
     }
 
   private:
@@ -90,6 +110,9 @@ class BareCopy {
         d.enableLimit = r.IsLimitEnabled();
         d.lowerAngle = r.GetLowerLimit();
         d.upperAngle = r.GetUpperLimit();
+        d.enableMotor = r.IsMotorEnabled();
+        d.motorSpeed = r.GetMotorSpeed();
+        d.maxMotorTorque = r.GetMaxMotorTorque();
         d.collideConnected = r.GetCollideConnected();
         world_->CreateJoint(&d);
     }

@@ -6,6 +6,7 @@
 #include "engine/physics/box2d/convert.h"
 #include "engine/physics/box2d/geometry.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/util/prefetch.h"
 
 namespace eng::detail {
 
@@ -54,6 +55,10 @@ float gap(b2Contact& contact) {
     return apart >= 0 ? apart : coreGap(contact);
 }
 
+RigidBody* ownerOf(b2Body& body) {
+    return reinterpret_cast<RigidBody*>(body.GetUserData().pointer);
+}
+
 // Box2D's pass never takes these, but looks at them again for every impact.
 bool neverInThePass(b2Contact& contact) {
     const b2Body* a = contact.GetFixtureA()->GetBody();
@@ -92,18 +97,32 @@ void ContinuousGate::solved(b2Contact& contact) {
 }
 
 // The bodies held to this one by joints are in its island, solved too, though
-// they may touch nothing themselves.
+// they may touch nothing themselves. The solver has just been through their
+// Box2D bodies, but what the gate keeps of them lies with their owners, far
+// apart in memory: each is asked for when it is found, to arrive while the
+// one before it settles.
 void ContinuousGate::settleIsland(b2Body& start) {
     island_.assign(1, &start);
     while (!island_.empty()) {
         b2Body* body = island_.back();
         island_.pop_back();
-        auto* owner = reinterpret_cast<RigidBody*>(body->GetUserData().pointer);
+        RigidBody* owner = ownerOf(*body);
         if (body->GetType() != b2_dynamicBody || !owner || owner->gateStep_ == step_) continue;
         owner->gateStep_ = step_;
-        if (!body->IsBullet()) settle(*body, *owner);
         for (b2JointEdge* j = body->GetJointList(); j; j = j->next)
-            if (j->other->IsEnabled()) island_.push_back(j->other);
+            if (j->other->IsEnabled()) {
+                island_.push_back(j->other);
+                askForRecord(*j->other);
+            }
+        if (!body->IsBullet()) settle(*body, *owner);
+    }
+}
+
+// What settleIsland and settle read of a body's owner.
+void ContinuousGate::askForRecord(b2Body& body) {
+    if (const RigidBody* owner = ownerOf(body)) {
+        prefetch(&owner->gateStep_);
+        prefetch(&owner->currentAngle_);
     }
 }
 

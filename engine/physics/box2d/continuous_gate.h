@@ -34,6 +34,7 @@ class ContinuousGate {
     void closeApartPairs(b2World& world);
     void settleIsland(b2Body& body);
     void settle(b2Body& body, RigidBody& owner);
+    static void askForRecord(b2Body& body);
     static float motionInStep(const RigidBody& owner, const b2Body& body, float dt);
 
     float dt_ = 0;
