@@ -165,6 +165,7 @@ void Stickman::onFirstFrame() {
 
 void Stickman::onUpdate() {
     if (IsDead) return;
+    askForSkeleton();
     refreshBlood();
     limpDraggedLimb();
     placePoseOnTorso();
@@ -191,6 +192,25 @@ void Stickman::limpDraggedLimb() {
         for (const auto& part : *limb)
             if (BodyPart* p = part.get()) p->Influence = eng::clamp01(p->Influence - loss);
     }
+}
+
+namespace {
+void gatherTree(const eng::Transform& t, eng::MemoryHints& hints) {
+    hints.add(&t, sizeof(eng::Transform));
+    const auto& children = t.children();
+    if (children.empty()) return;
+    hints.add(children.data(), children.size() * sizeof(children[0]));
+    for (const eng::Transform* child : children) gatherTree(*child, hints);
+}
+}  // namespace
+
+// The placing below walks the skeleton level by level and the parts then read
+// it: asked for at once, it arrives while the blood is counted.
+void Stickman::askForSkeleton() {
+    if (_skeletonMemory.empty())
+        if (const eng::GameObject* pose = _pose.get())
+            gatherTree(pose->transform(), _skeletonMemory);
+    _skeletonMemory.ask();
 }
 
 // Steps 4-6 of the frame: the skeleton rides on the torso so the pose is
