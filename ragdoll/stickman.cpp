@@ -195,21 +195,25 @@ void Stickman::limpDraggedLimb() {
 }
 
 namespace {
-void gatherTree(const eng::Transform& t, eng::MemoryHints& hints) {
+void addTransform(const eng::Transform& t, eng::MemoryHints& hints) {
     hints.add(&t, sizeof(eng::Transform));
     const auto& children = t.children();
-    if (children.empty()) return;
-    hints.add(children.data(), children.size() * sizeof(children[0]));
-    for (const eng::Transform* child : children) gatherTree(*child, hints);
+    if (!children.empty()) hints.add(children.data(), children.size() * sizeof(children[0]));
 }
 }  // namespace
 
 // The placing below walks the skeleton level by level and the parts then read
-// it: asked for at once, it arrives while the blood is counted.
+// the bones they follow: asked for at once, these arrive while the blood is
+// counted. The solvers' handles are left out, read only by posimations.
 void Stickman::askForSkeleton() {
     if (_skeletonMemory.empty())
-        if (const eng::GameObject* pose = _pose.get())
-            gatherTree(pose->transform(), _skeletonMemory);
+        if (const eng::GameObject* pose = _pose.get()) {
+            addTransform(pose->transform(), _skeletonMemory);
+            for (const auto& part : AllBodyParts)
+                if (const BodyPart* p = part.get())
+                    if (const eng::GameObject* bone = p->_reference.get())
+                        addTransform(bone->transform(), _skeletonMemory);
+        }
     _skeletonMemory.ask();
 }
 
