@@ -73,8 +73,7 @@ bool Eye::headDrawn() const {
 }
 
 // The eyes close as far as the blood has gone.
-void Eye::followBlood() {
-    const Quillmoor::Stickman* owner = _stickman.get();
+void Eye::followBlood(const Quillmoor::Stickman* owner) {
     const float share = owner && owner->_initialAmountOfBlood > 0
                             ? std::max(owner->CurrentBlood, 0.0f) / owner->_initialAmountOfBlood
                             : 1;
@@ -85,13 +84,14 @@ void Eye::followBlood() {
 void Eye::onUpdate() {
     const Quillmoor::Stickman* owner = _stickman.get();
     const bool alive = !owner || !owner->IsDead, drawn = headDrawn();
-    if (eng::GameObject* eyes = BlinkEye.get()) eyes->setActive(alive && drawn);
+    eng::GameObject* eyes = BlinkEye.get();
+    if (eyes) eyes->setActive(alive && drawn);
     if (eng::GameObject* dead = DeadEye.get()) dead->setActive(!alive && drawn);
     if (!_isBlinking && _pauseLeft > 0) {
         _pauseLeft -= eng::Time::deltaTime();
         if (_pauseLeft <= 0) _isBlinking = true;
     }
-    followBlood();
+    followBlood(owner);
     float y = std::min(keyValue(_animationCurve, 0), _maxYScale);
     const auto& keys = _animationCurve.keys();
     if (alive && _isBlinking && !keys.empty()) {
@@ -102,10 +102,11 @@ void Eye::onUpdate() {
         y = _animationCurve.evaluate(_blinkTime);
         if (_blinkTime == 0) Blink();
     }
-    if (eng::GameObject* eyes = BlinkEye.get()) {
-        const eng::Vec3 s = eyes->transform().localScale();
+    if (!eyes) return;
+    // Open and not blinking, the eyes keep their scale frame after frame.
+    const eng::Vec3 s = eyes->transform().localScale();
+    if (std::bit_cast<std::uint32_t>(s.y) != std::bit_cast<std::uint32_t>(y))
         eyes->transform().setLocalScale({s.x, y, s.z});
-    }
 }
 
 }  // namespace Quillmoor

@@ -39,7 +39,7 @@ class Eye : public eng::Component {
     void onUpdate() override;
 
   private:
-    void followBlood();
+    void followBlood(const Quillmoor::Stickman* owner);
     bool headDrawn() const;
 };
 

@@ -165,6 +165,7 @@ void Stickman::onFirstFrame() {
 
 void Stickman::onUpdate() {
     if (IsDead) return;
+    askForSkeleton();
     refreshBlood();
     limpDraggedLimb();
     placePoseOnTorso();
@@ -196,6 +197,29 @@ void Stickman::limpDraggedLimb() {
         for (const auto& part : *limb)
             if (BodyPart* p = part.get()) p->Influence = eng::clamp01(p->Influence - loss);
     }
+}
+
+namespace {
+void addTransform(const eng::Transform& t, eng::MemoryHints& hints) {
+    hints.add(&t, sizeof(eng::Transform));
+    const auto& children = t.children();
+    if (!children.empty()) hints.add(children.data(), children.size() * sizeof(children[0]));
+}
+}  // namespace
+
+// The placing below walks the skeleton level by level and the parts then read
+// the bones they follow: asked for at once, these arrive while the blood is
+// counted. The solvers' handles are left out, read only by posimations.
+void Stickman::askForSkeleton() {
+    if (_skeletonMemory.empty())
+        if (const eng::GameObject* pose = _pose.get()) {
+            addTransform(pose->transform(), _skeletonMemory);
+            for (const auto& part : AllBodyParts)
+                if (const BodyPart* p = part.get())
+                    if (const eng::GameObject* bone = p->_reference.get())
+                        addTransform(bone->transform(), _skeletonMemory);
+        }
+    _skeletonMemory.ask();
 }
 
 // Steps 4-6 of the frame: the skeleton rides on the torso so the pose is

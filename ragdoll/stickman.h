@@ -9,6 +9,7 @@
 #include "engine/scene/event.h"
 #include "engine/scene/object.h"
 #include "engine/scene/template_ref.h"
+#include "engine/util/memory_hints.h"
 #include "ragdoll/pose_property.h"
 
 namespace eng {
@@ -69,6 +70,8 @@ class alignas(64) Stickman : public eng::Component {
     std::uint64_t _placedTorsoVersion = 0, _placedPoseVersion = 0;
     // The count of blood changes CurrentBlood was last added up at.
     std::uint64_t _bloodAddedUpAt = ~std::uint64_t{0};
+    // Where the skeleton's transforms lie, gathered on its first frame.
+    eng::MemoryHints _skeletonMemory;
 
   public:
     // Read when the balance finds ground to turn to.
@@ -159,6 +162,7 @@ class alignas(64) Stickman : public eng::Component {
     // Per-frame steps.
     void refreshBlood();
     void limpDraggedLimb();
+    void askForSkeleton();
     void placePoseOnTorso();
 
     // Pose animation.

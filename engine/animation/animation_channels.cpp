@@ -6,20 +6,20 @@ namespace eng {
 
 void AnimationChannels::setRoot(GameObject* root) {
     root_ = root;
-    channels_.clear();
+    clear();
 }
 
 int AnimationChannels::channel(const std::string& path, AnimatedProperty property) {
     for (std::size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].property == property && channels_[i].path == path)
-            return static_cast<int>(i);
-    Channel c{path, property, nullptr, 0};
+        if (channels_[i].property == property && paths_[i] == path) return static_cast<int>(i);
+    Channel c{nullptr, property, 0};
     if (GameObject* root = root_.get())
         if (Transform* t = root->transform().find(path)) {
             c.target = &t->gameObject();
             c.defaultValue = readProperty(*t, property);
         }
-    channels_.push_back(std::move(c));
+    channels_.push_back(c);
+    paths_.push_back(path);
     return static_cast<int>(channels_.size() - 1);
 }
 
@@ -31,7 +31,7 @@ std::vector<AnimationChannels::Curve> AnimationChannels::bind(const AnimationCli
     return out;
 }
 
-void AnimationChannels::write(Channel& c, float value) {
+void AnimationChannels::write(const Channel& c, float value) {
     if (GameObject* target = c.target.get()) writeProperty(target->transform(), c.property, value);
 }
 
@@ -40,7 +40,7 @@ void AnimationChannels::sample(const std::vector<Curve>& curves, float clipTime)
 }
 
 void AnimationChannels::writeDefault(int channel) {
-    Channel& c = channels_[channel];
+    const Channel& c = channels_[channel];
     write(c, c.defaultValue);
 }
 

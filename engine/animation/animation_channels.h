@@ -27,19 +27,24 @@ class AnimationChannels {
     void sample(const std::vector<Curve>& curves, float clipTime);
     void writeDefault(int channel);
     std::size_t size() const { return channels_.size(); }
-    void clear() { channels_.clear(); }
+    void clear() {
+        channels_.clear();
+        paths_.clear();
+    }
 
   private:
+    // What every frame's writes read, a quarter of a cache line each; the
+    // paths, read only while binding, lie apart.
     struct Channel {
-        std::string path;
-        AnimatedProperty property;
         Ref<GameObject> target;
+        AnimatedProperty property;
         float defaultValue = 0;
     };
-    void write(Channel& c, float value);
+    void write(const Channel& c, float value);
 
     Ref<GameObject> root_;
     std::vector<Channel> channels_;
+    std::vector<std::string> paths_;  // by channel
 };
 
 }  // namespace eng

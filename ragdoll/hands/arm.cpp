@@ -82,19 +82,21 @@ bool Arm::bothHandsHoldTheItem() const {
     return h && otherHand && h->Handheld && otherHand->Handheld == h->Handheld;
 }
 
+// What needs no look-up first, then an empty hand, the usual case.
 bool Arm::mayAct() const {
     if (Input::IsInputOverUI) return false;
     if (GrabberView::Holds()) return false;
     Quillmoor::Hand* h = Hand.get();
-    if (!h || !h->BodyPart || h->BodyPart->DisconnectedFromHead) return false;
+    if (!h || !h->Handheld || !h->HandheldTargetJoint) return false;
+    if (!h->BodyPart || h->BodyPart->DisconnectedFromHead) return false;
     if (!Settings::StickmansActSimultaneously.on() &&
         ControlPanelView::ControlledStickman != _stickman.get())
         return false;
-    return h->Handheld && h->HandheldTargetJoint;
+    return true;
 }
 
 void Arm::onUpdate() {
-    if (!_stickman || !mayAct()) return;
+    if (!mayAct() || !_stickman) return;
     eng::TargetJoint& joint = *Hand->HandheldTargetJoint;
     if (HasStartedThrowing && Input::Down) {
         HasStartedThrowing = false;

@@ -16,11 +16,12 @@ class Stickman;
 class Arm : public eng::Component {
     QM_COMPONENT(Arm)
   public:
+    // Read every frame, so beside the component's own fields.
+    eng::Ref<Quillmoor::Hand> Hand;
     eng::Ref<Quillmoor::BodyPart> BodyPart;
     eng::Ref<eng::GameObject> ShoulderPoint;
     bool IsBackArm = false;
     bool IsAiming = false;
-    eng::Ref<Quillmoor::Hand> Hand;
     eng::Ref<Arm> OtherArm;
     bool HasStartedThrowing = false;
     bool IsThrowing = false;

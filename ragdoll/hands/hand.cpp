@@ -279,8 +279,10 @@ bool Hand::aFootStands() const {
 }
 
 void Hand::onUpdate() {
+    // Nearly always nothing is held: known without looking up the character.
+    if (!_grabJoint) return;
     Quillmoor::Stickman* s = Stickman.get();
-    if (!_grabJoint || !s) return;
+    if (!s) return;
     bool heldByBoth = s->IsGrabbedByTool && !s->StickmansGrabbedBy.empty();
     if (heldByBoth || heldByPointer()) return;
     if (aFootStands()) DestroyGrabJoint();

@@ -23,6 +23,8 @@ class Stickman;
 class Hand : public eng::Component {
     QM_COMPONENT(Hand)
   public:
+    // Read every frame, so beside the component's own fields.
+    eng::Ref<eng::HingeJoint> _grabJoint;
     eng::Ref<eng::TargetJoint> HandheldTargetJoint;
     eng::Ref<eng::HingeJoint> HandJoint;
     eng::Ref<Quillmoor::BodyPart> BodyPart;
@@ -33,7 +35,6 @@ class Hand : public eng::Component {
     bool _isDroppingItem = false;
     eng::Ref<RotateToSurface> _frontFoot, _backFoot;
     float _grabJointBreakForce = eng::kInfinity;
-    eng::Ref<eng::HingeJoint> _grabJoint;
 
     // The hold point is not used; the item goes to _objectHoldPoint.
     void Pickup(HeldItem& item, eng::GameObject* holdPoint, bool grabWithBothHands);

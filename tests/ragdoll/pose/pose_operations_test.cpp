@@ -66,6 +66,30 @@ TEST_F(PoseOperationsTest, ResetPosePutsEverySkeletonTransformBack) {
     EXPECT_FLOAT_EQ(thigh->localRotation(), restAngle);
 }
 
+// The frame learns where the skeleton lies once; a bone gone or added later
+// must not leave it placing or following the skeleton as it was.
+TEST_F(PoseOperationsTest, TheSkeletonRidesOnTheTorsoAfterItChangesShape) {
+    Stickman& s = spawn();
+    frames(5);
+    eng::Transform& skeleton = s._pose->transform();
+    scene.destroy(&skeleton.find("Hips/Navel/Chest/Head")->gameObject());
+    eng::GameObject* added = scene.createObject("Added Bone");
+    added->transform().setParent(skeleton.find("Hips/Navel"));
+    added->transform().setLocalPosition({0, 0, 0});
+    frames(20);
+    eng::Transform* torso = s.GetTorsoTransformThatIsNotTornOff();
+    ASSERT_TRUE(torso);
+    EXPECT_NEAR(eng::distance(skeleton.position().xy(), torso->position().xy()), 0, 1e-4f);
+    EXPECT_NEAR(eng::distance(added->transform().position().xy(),
+                              skeleton.find("Hips/Navel")->position().xy()),
+                0, 1e-4f)
+        << "the added bone rides along";
+    BodyPart& chest = part("Chest");
+    EXPECT_FLOAT_EQ(chest.ReferenceAngle,
+                    skeleton.find("Hips/Navel/Chest")->rotation() + chest.AngleOffset);
+    EXPECT_TRUE(s.HasEmptyPose);
+}
+
 TEST_F(PoseOperationsTest, InfluenceGrowsOnlyWhileSupportedAndFollowsTheBloodLeft) {
     Settings::BodyPartsToughness = 1000;  // the landing must not wound and drain blood
     Stickman& s = spawn({0, 6});          // in the air
