@@ -35,7 +35,8 @@ class ContinuousGate {
     void closeApartPairs(b2World& world);
     void settleIsland(b2Body& body);
     void settle(b2Body& body, RigidBody& owner);
-    void askForIsland(b2Body& start);
+    bool askForIsland(b2Body& start);
+    bool settleOnce(b2Body& body);
     static void askForRecord(b2Body& body);
     static float motionInStep(const RigidBody& owner, const b2Body& body, float dt);
 
