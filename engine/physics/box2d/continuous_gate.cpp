@@ -97,25 +97,52 @@ void ContinuousGate::solved(b2Contact& contact) {
 }
 
 // The bodies held to this one by joints are in its island, solved too, though
-// they may touch nothing themselves. The solver has just been through their
-// Box2D bodies, but what the gate keeps of them lies with their owners, far
-// apart in memory: each is asked for when it is found, to arrive while the
-// one before it settles.
+// they may touch nothing themselves.
 void ContinuousGate::settleIsland(b2Body& start) {
+    RigidBody* first = ownerOf(start);
+    if (start.GetType() != b2_dynamicBody || !first || first->gateStep_ == step_) return;
+    if (askForIsland(start)) {
+        for (auto [body, from] : ahead_) settleOnce(*body);
+        return;
+    }
     island_.assign(1, &start);
     while (!island_.empty()) {
         b2Body* body = island_.back();
         island_.pop_back();
-        RigidBody* owner = ownerOf(*body);
-        if (body->GetType() != b2_dynamicBody || !owner || owner->gateStep_ == step_) continue;
-        owner->gateStep_ = step_;
+        if (!settleOnce(*body)) continue;
         for (b2JointEdge* j = body->GetJointList(); j; j = j->next)
-            if (j->other->IsEnabled()) {
-                island_.push_back(j->other);
+            if (j->other->IsEnabled()) island_.push_back(j->other);
+    }
+}
+
+// What the gate keeps of a body lies with its owner, far from the Box2D body
+// the solver has just been through. Found one by one down each limb, the
+// owners would arrive one after another; the first few dozen of an island
+// are asked for at once instead. Without marks, a loop of joints is walked
+// round again, which costs hints only, and the count bounds it. Whether the
+// whole island was found: then each of its bodies is in the list at least once.
+bool ContinuousGate::askForIsland(b2Body& start) {
+    constexpr std::size_t kAtOnce = 32;
+    ahead_.assign(1, {&start, nullptr});
+    for (std::size_t i = 0; i < ahead_.size() && ahead_.size() < kAtOnce; ++i) {
+        auto [body, from] = ahead_[i];
+        for (b2JointEdge* j = body->GetJointList(); j && ahead_.size() < kAtOnce; j = j->next)
+            if (j->other != from && j->other->IsEnabled() &&
+                j->other->GetType() == b2_dynamicBody) {
+                ahead_.push_back({j->other, body});
                 askForRecord(*j->other);
             }
-        if (!body->IsBullet()) settle(*body, *owner);
     }
+    return ahead_.size() < kAtOnce;
+}
+
+// Whether the body was left to settle this step, and is now.
+bool ContinuousGate::settleOnce(b2Body& body) {
+    RigidBody* owner = ownerOf(body);
+    if (body.GetType() != b2_dynamicBody || !owner || owner->gateStep_ == step_) return false;
+    owner->gateStep_ = step_;
+    if (!body.IsBullet()) settle(body, *owner);
+    return true;
 }
 
 // What settleIsland and settle read of a body's owner.

@@ -14,6 +14,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -34,6 +35,8 @@ class ContinuousGate {
     void closeApartPairs(b2World& world);
     void settleIsland(b2Body& body);
     void settle(b2Body& body, RigidBody& owner);
+    bool askForIsland(b2Body& start);
+    bool settleOnce(b2Body& body);
     static void askForRecord(b2Body& body);
     static float motionInStep(const RigidBody& owner, const b2Body& body, float dt);
 
@@ -42,6 +45,8 @@ class ContinuousGate {
     bool apartPairsClosed_ = false;
     std::vector<b2Contact*> closed_;
     std::vector<b2Body*> island_;
+    // Bodies met on the way ahead, with the one each was reached from.
+    std::vector<std::pair<b2Body*, b2Body*>> ahead_;
 };
 
 }  // namespace eng::detail

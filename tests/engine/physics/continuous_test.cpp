@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/physics/hinge_joint.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace physics_test {
@@ -140,6 +141,47 @@ TEST_F(ContinuousTest, AHeapPressedIntoAThinShelfKeepsItWhenStruck) {
         least = std::min(least, lowest());
     }
     EXPECT_GT(least, 0.02f) << "driven through by the blow";
+}
+
+// Jointed bodies lie still on a thin shelf long enough for their contacts with
+// it to sit out the impact pass, then are flung at it. The gate walks each
+// island over its joints: one larger than its look ahead, and one whose joints
+// close a loop (walked round again without marks), are looked after whole.
+TEST_F(ContinuousTest, JointedIslandsFlungAtAThinShelfStayOnIt) {
+    struct Case {
+        const char* what;
+        int links;
+        bool loop;
+    } cases[] = {
+        {"a short chain", 4, false},
+        {"a chain of many links", 40, false},
+        {"links whose joints close a loop", 6, true},
+    };
+    box("Shelf", {0, 0}, {16, 0.04f}, BodyType::Static);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        constexpr float kLength = 0.3f;
+        std::vector<GameObject*> links;
+        for (int i = 0; i < c.links; ++i) {
+            float x = (i - c.links / 2.0f) * kLength;
+            links.push_back(box("Link", {x, 0.05f}, {kLength, 0.05f}));
+            if (i == 0) continue;
+            auto* hinge = links[i]->addComponent<HingeJoint>();
+            hinge->setAnchor({-kLength / 2, 0});
+            hinge->setConnectedBody(&body(links[i - 1]));
+        }
+        if (c.loop) {
+            auto* closing = links.back()->addComponent<HingeJoint>();
+            closing->setConnectedBody(&body(links.front()));
+        }
+        runSeconds(1);
+        for (GameObject* l : links) body(l).setVelocity({0, -60});
+        runSeconds(1);
+        for (GameObject* l : links)
+            EXPECT_GT(l->transform().position().y, 0.02f) << "went into or through the shelf";
+        for (GameObject* l : links) scene.destroy(l);
+        runFrames(1);
+    }
 }
 
 }  // namespace physics_test
