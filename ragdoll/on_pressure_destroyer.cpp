@@ -62,7 +62,10 @@ eng::RigidBody* OnPressureDestroyer::body() {
 void OnPressureDestroyer::RecordContacts() {
     // A body at rest keeps its contacts; whatever comes to squeeze it wakes it.
     eng::RigidBody* body = this->body();
-    if (!body || !body->isAwake()) return;
+    if (!body) return;
+    // Nothing to keep and nothing touching: whether it sleeps changes nothing.
+    if (_contactsCount == 0 && body->touchesNothing()) return;
+    if (!body->isAwake()) return;
     // Let go, it is squeezed no more: the squeeze that counts is one that lasts.
     _contactsCount = body->contacts(_contactPoints);
 }

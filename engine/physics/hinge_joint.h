@@ -37,6 +37,8 @@ class HingeJoint final : public AnchoredJoint {
   private:
     b2RevoluteJoint* revolute() const;
     void applyLimits();
+    // Read every frame by a part that can break: on the line of the joint's
+    // break force.
     bool useLimits_ = false;
     float lowerAngle_ = 0;
     float upperAngle_ = 359;

@@ -76,10 +76,6 @@ class Joint : public Component {
     Ref<RigidBody> connectedBody_;
     bool hasConnectedBody_ = false;
     bool enableCollision_ = false;
-    float breakForce_ = kInfinity;
-    float breakTorque_ = kInfinity;
-
-    b2Joint* joint_ = nullptr;
     detail::WorldImpl* world_ = nullptr;
     bool broken_ = false;
     bool dirty_ = false;
@@ -87,8 +83,15 @@ class Joint : public Component {
     bool needsConfigure_ = true;
     int index_ = -1;
     int breakableIndex_ = -1;
-    Vec2 lastForce_;
+
+    // What the step's break check and a body part's frame read come last and
+    // from a line's start, so that with the first fields of the joint types
+    // below (a hinge's limits) they share one line of memory.
+    alignas(64) Vec2 lastForce_;
     float lastTorque_ = 0;
+    float breakTorque_ = kInfinity;
+    b2Joint* joint_ = nullptr;
+    float breakForce_ = kInfinity;
 };
 
 // A joint with a point on each body: anchor in its own object's space,

@@ -87,6 +87,7 @@ void RigidBody::createBody() {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_->world.CreateBody(&def);
     touchingKnown_ = false;
+    touchingCount_ = 0;
     writtenPosition_ = previousPosition_ = currentPosition_ = p;
     writtenRotation_ = r;
     previousAngle_ = currentAngle_ = def.angle;
@@ -426,7 +427,10 @@ Collider* colliderOf(const b2Fixture* f) {
 }
 }  // namespace
 
+// Box2D tells the listener of every change of a contact's touching, also of a
+// touching contact it destroys with a fixture, a body or a filter.
 void RigidBody::touchingChanged(b2Contact& contact, bool began) {
+    touchingCount_ += began ? 1 : -1;
     if (began) {
         touchingKnown_ = false;
         touching_.clear();
@@ -446,7 +450,7 @@ const std::vector<b2Contact*>& RigidBody::touchingContacts() const {
 
 bool RigidBody::isTouching(Ref<Collider> collider) const {
     Collider* other = collider.get();
-    if (!body_ || !other) return false;
+    if (!body_ || touchesNothing() || !other) return false;
     for (b2Contact* c : touchingContacts()) {
         bool aMine = c->GetFixtureA()->GetBody() == body_;
         if (colliderOf(aMine ? c->GetFixtureB() : c->GetFixtureA()) == other) return true;
@@ -459,7 +463,7 @@ bool RigidBody::isTouching(Collider& collider) const {
 }
 
 bool RigidBody::isTouchingLayers(unsigned layerMask) const {
-    if (!body_) return false;
+    if (!body_ || touchesNothing()) return false;
     for (b2Contact* c : touchingContacts()) {
         bool aMine = c->GetFixtureA()->GetBody() == body_;
         Collider* other = colliderOf(aMine ? c->GetFixtureB() : c->GetFixtureA());
@@ -490,7 +494,7 @@ void eachContactPoint(const std::vector<b2Contact*>& touching, const b2Body* bod
 
 std::vector<ContactPoint> RigidBody::contacts() const {
     std::vector<ContactPoint> out;
-    if (body_)
+    if (body_ && !touchesNothing())
         eachContactPoint(touchingContacts(), body_, [&](const ContactPoint& p) {
             out.push_back(p);
             return true;
@@ -500,8 +504,8 @@ std::vector<ContactPoint> RigidBody::contacts() const {
 
 int RigidBody::contacts(std::span<ContactPoint> out) const {
     std::size_t n = 0;
-    // Most bodies overlap nothing at all: their touching list need not be read.
-    if (body_ && !out.empty() && body_->GetContactList())
+    // Most bodies touch nothing at all: neither they nor their contacts need be read.
+    if (body_ && !touchesNothing() && !out.empty())
         eachContactPoint(touchingContacts(), body_, [&](const ContactPoint& p) {
             out[n++] = p;
             return n < out.size();

@@ -85,6 +85,9 @@ class RigidBody final : public Component {
     void sleep();
     // Asleep or awake; one not yet in the world starts as set.
     void setAwake(bool awake);
+    // Nothing touches its colliders (triggers included): every contact query
+    // answers none without reading the simulation's contacts.
+    bool touchesNothing() const { return touchingCount_ == 0; }
     bool isTouching(Ref<Collider> collider) const;
     bool isTouching(Collider& collider) const;
     bool isTouchingLayers(unsigned layerMask = 0xFFFFFFFFu) const;
@@ -135,6 +138,7 @@ class RigidBody final : public Component {
     bool hasMoveTarget_ = false, hasRotationTarget_ = false, moving_ = false;
     bool inMovers_ = false;
     bool freshBody_ = false;  // its mass not yet applied
+    int touchingCount_ = 0;   // touching contacts, from their begins and ends
     b2Body* body_ = nullptr;
     detail::WorldImpl* world_ = nullptr;
     // The nearest body above in the world, found when the bodies are sorted.
