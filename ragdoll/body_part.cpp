@@ -79,14 +79,6 @@ QM_COMPONENT_TYPE(
     f("InitialLossyScale", &BodyPart::InitialLossyScale);
     f("_layerDisclosure", &BodyPart::_layerDisclosure));
 
-namespace {
-
-float sqrLength(eng::Vec3 v) {
-    return v.x * v.x + v.y * v.y + v.z * v.z;
-}
-
-}  // namespace
-
 void BodyPart::onCreated() {
     RigidBody = getComponent<eng::RigidBody>();
     _hingeJoint = getComponent<eng::HingeJoint>();
@@ -119,7 +111,7 @@ void BodyPart::onFirstFrame() {
     if (eng::HingeJoint* joint = _hingeJoint.get())
         joint->setBreakForce(Settings::Violence.on() ? _tearOffLimit : eng::kInfinity);
     _initialTearOffLimit = _tearOffLimit;
-    InitialLossyScale = sqrLength(transform().lossyScale());
+    InitialLossyScale = transform().lossyScale().sqrMagnitude();
 }
 
 void BodyPart::onUpdate() {
@@ -150,7 +142,7 @@ float BodyPart::SquaredScale() {
     const eng::Transform& t = transform();
     const std::uint64_t changes = eng::Transform::physicsScaleChanges();
     if (_squaredScaleAsOf != changes || !t.holdsPhysicsUsers()) {
-        _squaredScale = sqrLength(t.lossyScale());
+        _squaredScale = t.lossyScale().sqrMagnitude();
         _squaredScaleAsOf = changes;
     }
     return _squaredScale;

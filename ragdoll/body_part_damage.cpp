@@ -1,7 +1,4 @@
 // Blood loss, hits, wounds and broken bones.
-#include <bit>
-#include <cstdint>
-
 #include "core/audio/audio.h"
 #include "core/settings/settings.h"
 #include "effects/blood/blood.h"
@@ -45,7 +42,7 @@ float BodyPart::LoseBlood(float amount) {
 }
 
 void BodyPart::SetBlood(float blood) {
-    if (std::bit_cast<std::uint32_t>(blood) == std::bit_cast<std::uint32_t>(_blood)) return;
+    if (eng::sameBits(blood, _blood)) return;
     _blood = blood;
     NoteBloodChanged();
 }

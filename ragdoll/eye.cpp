@@ -1,8 +1,6 @@
 #include "ragdoll/eye.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 #include "engine/animation/curve_field.h"
 #include "engine/render/sprite_renderer.h"
@@ -33,7 +31,7 @@ constexpr std::size_t kOpenKeys[] = {0, 1, 3};
 bool holdsAlready(const eng::AnimationCurve& curve, std::size_t index, float value) {
     using Key = eng::AnimationCurve::Key;
     const std::vector<Key>& keys = curve.keys();
-    return std::bit_cast<std::uint32_t>(keys[index].value) == std::bit_cast<std::uint32_t>(value) &&
+    return eng::sameBits(keys[index].value, value) &&
            curve.preWrap == eng::AnimationCurve::Wrap::ClampForever &&
            curve.postWrap == eng::AnimationCurve::Wrap::ClampForever &&
            std::is_sorted(keys.begin(), keys.end(),
@@ -105,8 +103,7 @@ void Eye::onUpdate() {
     if (!eyes) return;
     // Open and not blinking, the eyes keep their scale frame after frame.
     const eng::Vec3 s = eyes->transform().localScale();
-    if (std::bit_cast<std::uint32_t>(s.y) != std::bit_cast<std::uint32_t>(y))
-        eyes->transform().setLocalScale({s.x, y, s.z});
+    if (!eng::sameBits(s.y, y)) eyes->transform().setLocalScale({s.x, y, s.z});
 }
 
 }  // namespace Quillmoor

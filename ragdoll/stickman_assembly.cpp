@@ -17,10 +17,6 @@ namespace Quillmoor {
 
 namespace {
 
-float sqrLength(eng::Vec3 v) {
-    return v.x * v.x + v.y * v.y + v.z * v.z;
-}
-
 void recordRestPose(eng::Transform& t, std::vector<PoseProperty>& out) {
     eng::Vec3 p = t.localPosition();
     out.push_back({&t.gameObject(), p.x, p.y, t.localRotation()});
@@ -43,7 +39,7 @@ void Stickman::onCreated() {
     collectAnimatorStates();
     if (_assembled) return;
     if (eng::RigidBody* hips = HipsRigidbody.get())
-        OriginalScale = sqrLength(hips->transform().lossyScale());
+        OriginalScale = hips->transform().lossyScale().sqrMagnitude();
     StickmansGrabbedBy.clear();
     _initialAmountOfBlood = Settings::HumanInitialBloodAmount;
     collectBodyParts();

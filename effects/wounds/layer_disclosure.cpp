@@ -25,10 +25,6 @@ QM_COMPONENT_TYPE(LayerDisclosure, 0, f.base<ImpactListener>();
                   f("_limit", &LayerDisclosure::_limit));
 
 namespace {
-float sqrLength(eng::Vec3 v) {
-    return v.x * v.x + v.y * v.y + v.z * v.z;
-}
-
 // The body part's mask: its splatter's, or one on the sprite's object or above.
 SpriteMask::Mask* maskOf(eng::GameObject& sprite) {
     if (auto* splatter = sprite.getComponentInParent<Splatter>()) return splatter->GetMask();
@@ -58,7 +54,7 @@ void LayerDisclosure::FollowScale() {
     const BloodSource* part = _bodyPart.get();
     if (!part || part->InitialSquaredScale() <= 0) return;
     _toughness =
-        _initialToughness * sqrLength(transform().lossyScale()) / part->InitialSquaredScale();
+        _initialToughness * transform().lossyScale().sqrMagnitude() / part->InitialSquaredScale();
 }
 
 void LayerDisclosure::onContactBegin(const eng::Collision& collision) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 
@@ -51,6 +53,7 @@ struct Vec3 {
     constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
     constexpr bool operator==(const Vec3&) const = default;
 };
 
@@ -58,6 +61,15 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;
 };
+
+// Equal bit for bit: unlike ==, -0 and 0 differ and a NaN equals itself, so a
+// value set again to what it holds is known as unchanged.
+inline bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+inline bool sameBits(Vec3 a, Vec3 b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
 
 inline float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);

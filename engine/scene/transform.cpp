@@ -1,8 +1,6 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -86,8 +84,7 @@ void Transform::refreshWorld() const {
     }
     world_.mirrored = (world_.scale.x < 0) != (world_.scale.y < 0);
     // Moved without turning: the same bits give the same cosine and sine.
-    if (std::bit_cast<std::uint32_t>(world_.rotation) !=
-        std::bit_cast<std::uint32_t>(turnedBefore)) {
+    if (!sameBits(world_.rotation, turnedBefore)) {
         world_.cos = std::cos(world_.rotation * kDeg2Rad);
         world_.sin = std::sin(world_.rotation * kDeg2Rad);
     }
@@ -151,11 +148,7 @@ void Transform::setLocalRotation(float degrees) {
     invalidate();
 }
 void Transform::setLocalScale(Vec3 s) {
-    auto bits = [](Vec3 v) {
-        return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
-                          std::bit_cast<std::uint32_t>(v.z)};
-    };
-    if (holdsPhysicsUsers_ && bits(s) != bits(localScale_)) ++physicsScaleChanges_;
+    if (holdsPhysicsUsers_ && !sameBits(s, localScale_)) ++physicsScaleChanges_;
     localScale_ = s;
     invalidate();
 }

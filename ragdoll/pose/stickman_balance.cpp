@@ -20,10 +20,6 @@ bool touches(const eng::Ref<RotateToSurface>& sensor) {
     return s && s->IsTouchingSomething;
 }
 
-float sqrLength(eng::Vec3 v) {
-    return v.x * v.x + v.y * v.y + v.z * v.z;
-}
-
 // Ghosted objects (the ghost tool's marker in the parents) are passed through.
 bool isGhosted(const eng::Collider& collider) {
     static const eng::ComponentType* marker = eng::ComponentRegistry::find("IsGhostBool");
@@ -46,7 +42,7 @@ void Stickman::BalancePoseOnSurface() {
     _rotationTowardsPoseProgress = eng::clamp01(_rotationTowardsPoseProgress);
     if (eng::RigidBody* hips = HipsRigidbody.get(); hips && OriginalScale > 0)
         _stabilizerRayDistance =
-            OriginalRayDistance * (sqrLength(hips->transform().lossyScale()) / OriginalScale);
+            OriginalRayDistance * (hips->transform().lossyScale().sqrMagnitude() / OriginalScale);
     bool hipsOff = _hipsJointBreaker && _hipsJointBreaker->IsTornOff;
     float length = hipsOff ? _stabilizerRayDistance / 2 : _stabilizerRayDistance;
 

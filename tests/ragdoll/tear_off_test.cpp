@@ -167,7 +167,6 @@ TEST_F(TearOffTest, TheTearOffLimitFollowsEveryWayThePartsScaleChanges) {
         {"moved under a grown object",
          [](eng::Transform& giant, BodyPart& p) { p.transform().setParent(&giant, false); }},
     };
-    auto squared = [](eng::Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; };
     float x = -12;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,10 +174,10 @@ TEST_F(TearOffTest, TheTearOffLimitFollowsEveryWayThePartsScaleChanges) {
         frames(2);
         BodyPart& shin = part("Back Shin");
         const float first = shin._tearOffLimit;
-        ASSERT_EQ(shin.InitialLossyScale, squared(shin.transform().lossyScale()));
+        ASSERT_EQ(shin.InitialLossyScale, shin.transform().lossyScale().sqrMagnitude());
         c.change(giant->transform(), shin);
         frames(1);
-        const float grown = squared(shin.transform().lossyScale()) / shin.InitialLossyScale;
+        const float grown = shin.transform().lossyScale().sqrMagnitude() / shin.InitialLossyScale;
         ASSERT_GT(grown, 1);
         EXPECT_FLOAT_EQ(shin._tearOffLimit, first * grown);
     }
