@@ -439,7 +439,10 @@ void RigidBody::touchingChanged(b2Contact& contact, bool began) {
     }
 }
 
+// Most bodies touch nothing at all: neither they nor their contacts need be read.
 const std::vector<b2Contact*>& RigidBody::touchingContacts() const {
+    static const std::vector<b2Contact*> none;
+    if (touchesNothing()) return none;
     if (touchingKnown_) return touching_;
     touching_.clear();
     for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next)
@@ -450,7 +453,7 @@ const std::vector<b2Contact*>& RigidBody::touchingContacts() const {
 
 bool RigidBody::isTouching(Ref<Collider> collider) const {
     Collider* other = collider.get();
-    if (!body_ || touchesNothing() || !other) return false;
+    if (!body_ || !other) return false;
     for (b2Contact* c : touchingContacts()) {
         bool aMine = c->GetFixtureA()->GetBody() == body_;
         if (colliderOf(aMine ? c->GetFixtureB() : c->GetFixtureA()) == other) return true;
@@ -463,7 +466,7 @@ bool RigidBody::isTouching(Collider& collider) const {
 }
 
 bool RigidBody::isTouchingLayers(unsigned layerMask) const {
-    if (!body_ || touchesNothing()) return false;
+    if (!body_) return false;
     for (b2Contact* c : touchingContacts()) {
         bool aMine = c->GetFixtureA()->GetBody() == body_;
         Collider* other = colliderOf(aMine ? c->GetFixtureB() : c->GetFixtureA());
@@ -494,7 +497,7 @@ void eachContactPoint(const std::vector<b2Contact*>& touching, const b2Body* bod
 
 std::vector<ContactPoint> RigidBody::contacts() const {
     std::vector<ContactPoint> out;
-    if (body_ && !touchesNothing())
+    if (body_)
         eachContactPoint(touchingContacts(), body_, [&](const ContactPoint& p) {
             out.push_back(p);
             return true;
@@ -504,8 +507,7 @@ std::vector<ContactPoint> RigidBody::contacts() const {
 
 int RigidBody::contacts(std::span<ContactPoint> out) const {
     std::size_t n = 0;
-    // Most bodies touch nothing at all: neither they nor their contacts need be read.
-    if (body_ && !touchesNothing() && !out.empty())
+    if (body_ && !out.empty())
         eachContactPoint(touchingContacts(), body_, [&](const ContactPoint& p) {
             out[n++] = p;
             return n < out.size();
