@@ -24,7 +24,6 @@ class MemoryHints {
         for (const void* line : lines_) prefetch(line);
     }
     bool empty() const { return lines_.empty(); }
-    void clear() { lines_.clear(); }
 
   private:
     static constexpr std::uintptr_t kLine = 64;
