@@ -332,9 +332,11 @@ void Scene::runUpdates(const std::vector<int>& stepping) {
     // Components that join during the loop wait for the next merge; those that
     // leave read as none.
     for (std::size_t k = 0; k < stepping.size(); ++k) {
-        // Components lie in memory of their own: the ones ahead are asked for.
+        // Components lie in memory of their own: the ones ahead are asked for,
+        // two lines each, since a component's own fields start after the base's
+        // first line.
         if (std::size_t a = k + 8; a < stepping.size() && std::size_t(stepping[a]) < live_.size())
-            prefetch(live_[stepping[a]]);
+            prefetchLines(live_[stepping[a]], 2);
         std::size_t i = static_cast<std::size_t>(stepping[k]);
         Component* c = i < live_.size() ? live_[i] : nullptr;
         if (c) safeCall(*c, "update", [&] { (c->*hook)(); });

@@ -12,6 +12,11 @@ inline void prefetch(const void* p) {
     __builtin_prefetch(p);
 }
 
+// The first `lines` cache lines from `p`.
+inline void prefetchLines(const void* p, int lines) {
+    for (int i = 0; i < lines; ++i) prefetch(static_cast<const char*>(p) + 64 * i);
+}
+
 // The object `ahead` places on from `i` in a list of pointers, and the
 // memory that `also` names of the one half as far on, whose object has
 // arrived by then.
