@@ -183,6 +183,18 @@ TEST_F(TearOffTest, TheTearOffLimitFollowsEveryWayThePartsScaleChanges) {
     }
 }
 
+// Scales of objects without physics are not counted, so a part on one looks
+// at its scale every time.
+TEST_F(TearOffTest, APartWithoutABodySeesItsScaleChangeUncounted) {
+    eng::GameObject* loose = scene.createObject("Loose");
+    BodyPart& part = *loose->addComponent<BodyPart>();
+    EXPECT_EQ(part.SquaredScale(), 3);
+    const auto counted = eng::Transform::physicsScaleChanges();
+    loose->transform().setLocalScale({2, 2, 1});
+    ASSERT_EQ(eng::Transform::physicsScaleChanges(), counted);
+    EXPECT_EQ(part.SquaredScale(), 9);
+}
+
 TEST_F(TearOffTest, TearingOffTheHipsTakesTheNavelAndKills) {
     Stickman& s = restingStickman();
     BodyPart& hips = part("Hips");
