@@ -139,12 +139,14 @@ void BodyPart::followScaleWithTearOffLimit() {
 }
 
 float BodyPart::SquaredScale() {
-    const eng::Transform& t = transform();
     const std::uint64_t changes = eng::Transform::physicsScaleChanges();
-    if (_squaredScaleAsOf != changes || !t.holdsPhysicsUsers()) {
-        _squaredScale = t.lossyScale().sqrMagnitude();
-        _squaredScaleAsOf = changes;
-    }
+    if (_squaredScaleAsOf == changes) return _squaredScale;
+    const eng::Transform& t = transform();
+    _squaredScale = t.lossyScale().sqrMagnitude();
+    // Only a transform that holds physics users has its scale changes
+    // counted; once it does, it always will, so the check need not be
+    // repeated while the count stands.
+    _squaredScaleAsOf = t.holdsPhysicsUsers() ? changes : kScaleNotCounted;
     return _squaredScale;
 }
 

@@ -67,8 +67,9 @@ class alignas(64) BodyPart : public BloodSource {
     // physics uses (a part has a body): reading the scale itself would bring
     // the world pose up to date, which the frame's pose writes have just put
     // out of date.
+    static constexpr std::uint64_t kScaleNotCounted = ~std::uint64_t{0};
     float _squaredScale = 0;
-    std::uint64_t _squaredScaleAsOf = ~std::uint64_t{0};
+    std::uint64_t _squaredScaleAsOf = kScaleNotCounted;
 
   public:
     std::vector<eng::Ref<Blood>> OpenWounds;

@@ -70,8 +70,11 @@ void HingeJoint::setReferenceAngle(float degrees) {
     rebuild();
 }
 
+// Box2D's own sum, from the bodies kept beside the joint: the same bits
+// without reading the joint.
 float HingeJoint::jointAngle() const {
-    if (auto* j = revolute()) return j->GetJointAngle() * kRad2Deg;
+    if (const b2Body* a = jointBodyA())
+        return (jointBodyB()->GetAngle() - a->GetAngle() - builtReferenceAngle_) * kRad2Deg;
     return relativeRotation() - referenceAngle();
 }
 
@@ -101,6 +104,7 @@ b2Joint* HingeJoint::create(detail::JointFrame& f) {
     d.enableMotor = useMotor_;
     d.motorSpeed = motorSpeed_ * kDeg2Rad;
     d.maxMotorTorque = maxMotorTorque_;
+    builtReferenceAngle_ = d.referenceAngle;
     return f.world->CreateJoint(&d);
 }
 

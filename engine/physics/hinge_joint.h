@@ -38,10 +38,11 @@ class HingeJoint final : public AnchoredJoint {
     b2RevoluteJoint* revolute() const;
     void applyLimits();
     // Read every frame by a part that can break: on the line of the joint's
-    // break force.
+    // break force, with the reference angle of the Box2D joint in radians.
     bool useLimits_ = false;
     float lowerAngle_ = 0;
     float upperAngle_ = 359;
+    float builtReferenceAngle_ = 0;
     bool useMotor_ = false;
     float motorSpeed_ = 0;
     float maxMotorTorque_ = 10000;

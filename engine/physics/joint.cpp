@@ -142,7 +142,10 @@ bool Joint::tryBuild() {
         needsConfigure_ = false;
     }
     joint_ = create(f);
-    return joint_ != nullptr;
+    if (!joint_) return false;
+    jointBodyA_ = joint_->GetBodyA();
+    jointBodyB_ = joint_->GetBodyB();
+    return true;
 }
 
 void Joint::breakNow() {

@@ -4,6 +4,7 @@
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
 
+class b2Body;
 class b2Joint;
 
 namespace eng {
@@ -60,6 +61,9 @@ class Joint : public Component {
     // Automatic values are still to be taken: read them from the poses now.
     bool configurePending() const { return needsConfigure_; }
     b2Joint* box2dJoint() const { return joint_; }
+    // The bodies the Box2D joint joins, while there is one.
+    const b2Body* jointBodyA() const { return joint_ ? jointBodyA_ : nullptr; }
+    const b2Body* jointBodyB() const { return joint_ ? jointBodyB_ : nullptr; }
     // Refreshes a softness that depends on the bodies' masses.
     virtual void massChanged() {}
     // The rotation of the connected body (0 for the world) less this one's.
@@ -83,15 +87,20 @@ class Joint : public Component {
     bool needsConfigure_ = true;
     int index_ = -1;
     int breakableIndex_ = -1;
+    // What it applied in the step it broke in.
+    Vec2 lastForce_;
+    float lastTorque_ = 0;
 
     // What the step's break check and a body part's frame read come last and
     // from a line's start, so that with the first fields of the joint types
-    // below (a hinge's limits) they share one line of memory.
-    alignas(64) Vec2 lastForce_;
-    float lastTorque_ = 0;
-    float breakTorque_ = kInfinity;
-    b2Joint* joint_ = nullptr;
+    // below (a hinge's limits) they share one line of memory. The bodies are
+    // the Box2D joint's own, kept here while it exists so that reading their
+    // angles need not go through the joint, which lies in lines of its own.
+    alignas(64) b2Joint* joint_ = nullptr;
+    b2Body* jointBodyA_ = nullptr;
+    b2Body* jointBodyB_ = nullptr;
     float breakForce_ = kInfinity;
+    float breakTorque_ = kInfinity;
 };
 
 // A joint with a point on each body: anchor in its own object's space,

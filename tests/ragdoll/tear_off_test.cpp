@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "effects/blood/blood.h"
 #include "tests/ragdoll/stickman_fixture.h"
 
@@ -181,6 +183,56 @@ TEST_F(TearOffTest, TheTearOffLimitFollowsEveryWayThePartsScaleChanges) {
         ASSERT_GT(grown, 1);
         EXPECT_FLOAT_EQ(shin._tearOffLimit, first * grown);
     }
+}
+
+// Each thing a joint's break force depends on, and a break force set from
+// outside, reaches the joint by the next frame.
+TEST_F(TearOffTest, TheBreakForceFollowsEachChangeItDependsOn) {
+    Stickman& s = restingStickman();
+    BodyPart& shin = part("Back Shin");
+    eng::HingeJoint& hinge = joint(shin);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"at rest", [] {}},
+        {"violence turned off", [] { Settings::Violence = 0; }},
+        {"violence turned on", [] { Settings::Violence = 1; }},
+        {"the character made immortal", [&] { s.IsImmortal = true; }},
+        {"the character made mortal", [&] { s.IsImmortal = false; }},
+        {"the part grown",
+         [&] {
+             shin.transform().setLocalScale({2, 2, 1});
+         }},
+        {"the joint's break force set from outside", [&] { hinge.setBreakForce(1e9f); }},
+        {"the joint kept whole for a turn",
+         [&] {
+             shin.PreventBreakingWhileJointIsBusy();
+             frames(1);
+             shin.IsJointBusyRotating = false;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        frames(1);
+        ASSERT_TRUE(shin._hingeJoint) << "still whole";
+        bool guarded = !Settings::Violence.on() || s.IsImmortal;
+        EXPECT_EQ(hinge.breakForce(), guarded ? eng::kInfinity : shin._tearOffLimit);
+    }
+}
+
+// Scales of objects without physics are not counted, so a part on one looks
+// at its scale every time.
+TEST_F(TearOffTest, APartWithoutABodySeesItsScaleChangeUncounted) {
+    eng::GameObject* loose = scene.createObject("Loose");
+    BodyPart& part = *loose->addComponent<BodyPart>();
+    EXPECT_EQ(part.SquaredScale(), 3);
+    const auto counted = eng::Transform::physicsScaleChanges();
+    loose->transform().setLocalScale({2, 2, 1});
+    ASSERT_EQ(eng::Transform::physicsScaleChanges(), counted);
+    EXPECT_EQ(part.SquaredScale(), 9);
 }
 
 TEST_F(TearOffTest, TearingOffTheHipsTakesTheNavelAndKills) {

@@ -410,9 +410,12 @@ void WorldImpl::checkBreaks() {
         if (!j->joint_) continue;
         b2Vec2 f = j->joint_->GetReactionForce(invDt);
         float t = j->joint_->GetReactionTorque(invDt);
-        j->lastForce_ = {f.x, f.y};
-        j->lastTorque_ = t;
-        if (f.Length() > j->breakForce_ || std::fabs(t) > j->breakTorque_) broken.emplace_back(j);
+        if (f.Length() > j->breakForce_ || std::fabs(t) > j->breakTorque_) {
+            // Only a broken joint answers with what it applied last.
+            j->lastForce_ = {f.x, f.y};
+            j->lastTorque_ = t;
+            broken.emplace_back(j);
+        }
     }
     if (broken.empty()) return;
     writePendingPoses();  // the break handlers see the step's poses

@@ -19,12 +19,17 @@
 namespace physics_test {
 using namespace eng;
 
-// Remembers the joint breaks its object heard of.
+// Remembers the joint breaks its object heard of, and the load each broke under.
 class BreakListener final : public Component {
     QM_COMPONENT(BreakListener)
   public:
     std::vector<Joint*> broken;
-    void onJointBreak(Joint& j) override { broken.push_back(&j); }
+    float force = 0, torque = 0;
+    void onJointBreak(Joint& j) override {
+        broken.push_back(&j);
+        force = j.reactionForce().magnitude();
+        torque = std::fabs(j.reactionTorque());
+    }
 };
 QM_COMPONENT_TYPE(BreakListener, eng::ExecutionOrder::Default);
 
@@ -86,6 +91,8 @@ TEST_P(JointBreakTest, BreaksOnlyWhenLoadExceedsLimit) {
     if (c.breaks) {
         ASSERT_EQ(listener->broken.size(), 1u);
         EXPECT_EQ(listener->broken[0], joint);
+        EXPECT_TRUE(listener->force > c.breakForce || listener->torque > c.breakTorque)
+            << "it tells what it broke under";
         EXPECT_FALSE(ref) << "the broken joint is destroyed";
         EXPECT_LT(weight->transform().position().y, 0) << "the weight fell away";
     } else {
@@ -137,6 +144,45 @@ TEST_F(JointTest, JointWithDestroyedBodiesGoesAwayQuietly) {
     scene.destroy(b);
     runFrames(2);
     EXPECT_EQ(scene.find("/B"), nullptr);
+}
+
+// The angle is read from the bodies the hinge was last built between: each
+// rebuild must leave it reading the bodies and reference angle it has now.
+TEST_F(JointTest, HingeAngleFollowsEachRebuildOfItsJoint) {
+    Physics::setGravity({0, 0});
+    GameObject* first = box("First", {0, 0}, {1, 1}, BodyType::Static);
+    GameObject* second = box("Second", {0, 2}, {1, 1}, BodyType::Static);
+    GameObject* arm = box("Arm", {1, 0}, {1, 1}, BodyType::Static);
+    first->transform().setRotation(10);
+    second->transform().setRotation(50);
+    auto* hinge = arm->addComponent<HingeJoint>();
+    hinge->setConnectedBody(&body(first));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"built", [] {}},
+        {"its own body turned", [&] { arm->transform().setRotation(25); }},
+        {"connected to another body", [&] { hinge->setConnectedBody(&body(second)); }},
+        {"given a reference angle", [&] { hinge->setReferenceAngle(-15); }},
+        {"its own body made anew",
+         [&] {
+             arm->setActive(false);
+             runFrames(1);
+             arm->setActive(true);
+         }},
+        {"let go to the world", [&] { hinge->setConnectedBody(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        runFrames(1);
+        ASSERT_TRUE(hinge->inWorld());
+        RigidBody* connected = hinge->connectedBody().get();
+        float relative = (connected ? connected->rotation() : 0) - body(arm).rotation();
+        EXPECT_NEAR(hinge->jointAngle(), relative - hinge->referenceAngle(), 1e-3f);
+    }
 }
 
 TEST_F(JointTest, FlippingMirrorsCollidersAndKeepsHingeAnchors) {
