@@ -308,9 +308,13 @@ void RigidBody::prepareMoves(float dt, Vec2 gravity) {
         hasMoveTarget_ = hasRotationTarget_ = false;
         return;
     }
-    velocityBeforeMove_ = fromB2(body_->GetLinearVelocity());
-    angularVelocityBeforeMove_ = body_->GetAngularVelocity();
     bool dynamic = bodyType_ == BodyType::Dynamic;
+    // Only a kinematic body gets its velocity back once moved (finishMoves,
+    // before any code can change its type); a dynamic one leaves those alone.
+    if (bodyType_ == BodyType::Kinematic) {
+        velocityBeforeMove_ = fromB2(body_->GetLinearVelocity());
+        angularVelocityBeforeMove_ = body_->GetAngularVelocity();
+    }
     // A dynamic body's velocity is changed by gravity and drag before it moves:
     // ask for what leaves exactly the needed velocity.
     if (hasMoveTarget_) {

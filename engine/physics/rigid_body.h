@@ -22,7 +22,7 @@ class ContinuousGate;
 // object's transform: each step writes its pose there. Moving the transform by
 // code teleports it; a static or non-simulated body just follows its transform.
 // Colliders on its object and below (down to the next body) make its shape.
-class RigidBody final : public Component {
+class alignas(64) RigidBody final : public Component {
     QM_COMPONENT(RigidBody)
   public:
     ~RigidBody() override;
@@ -127,43 +127,52 @@ class RigidBody final : public Component {
     const std::vector<b2Contact*>& touchingContacts() const;
 
     // What the passes over every body each step and frame read and write
-    // comes first, together, so each pass touches as little of it as it can.
+    // comes first, a cache line at a time (a body starts one), so each pass
+    // touches as few lines as it can. Beside the component's own fields:
+    float depthZ_ = 0;  // the transform's z, kept as the pose is written
+    Vec2 plannedPosition_;
+
+    // What the game's reads, the moves and the writes' plans look at.
     BodyType bodyType_ = BodyType::Dynamic;
-    Interpolation interpolation_ = Interpolation::None;
     bool simulated_ = true;
     bool freezeRotation_ = false;
-    bool movedByCode_ = false;   // since the last write, noted before interpolating
-    bool writePlanned_ = false;  // until written
-    bool subtreeMoves_ = false;  // it or a body above it is written in this pass
     bool hasMoveTarget_ = false, hasRotationTarget_ = false, moving_ = false;
     bool inMovers_ = false;
-    bool freshBody_ = false;  // its mass not yet applied
-    int touchingCount_ = 0;   // touching contacts, from their begins and ends
+    bool writePlanned_ = false;  // until written
+    bool subtreeMoves_ = false;  // it or a body above it is written in this pass
+    bool movedByCode_ = false;   // since the last write, noted before interpolating
+    bool freshBody_ = false;     // its mass not yet applied
+    int touchingCount_ = 0;      // touching contacts, from their begins and ends
+    Interpolation interpolation_ = Interpolation::None;
     b2Body* body_ = nullptr;
     detail::WorldImpl* world_ = nullptr;
     // The nearest body above in the world, found when the bodies are sorted.
     RigidBody* parentBody_ = nullptr;
-    // Of its solid shapes, from the centre of mass: what continuous collision needs.
-    float minExtent_ = 0, maxExtent_ = 0;
-    std::uint32_t gateStep_ = 0;
-    std::uint32_t gateSlowSince_ = 0, gateSlowLast_ = 0;  // the run of slow steps
+    float rotationTarget_ = 0;
+    float angularDrag_ = 0.05f;
+    float plannedRotation_ = 0;
+
+    // The poses written and stepped, and what continuous collision keeps of them.
     // What the last write put into the transform, to tell code moves apart.
     std::uint64_t writtenVersion_ = 0;
     Vec2 writtenPosition_;
     float writtenRotation_ = 0;
-    float depthZ_ = 0;  // the transform's z, kept as the pose is written
     // Interpolation endpoints: the pose before and after the last step.
-    Vec2 previousPosition_, currentPosition_;
-    float previousAngle_ = 0, currentAngle_ = 0;
-    Vec2 plannedPosition_;
-    float plannedRotation_ = 0;
-    Vec2 moveTarget_;
-    float rotationTarget_ = 0;
+    Vec2 previousPosition_;
+    float previousAngle_ = 0;
+    Vec2 currentPosition_;
+    float currentAngle_ = 0;
+    std::uint32_t gateStep_ = 0;
+    std::uint32_t gateSlowSince_ = 0, gateSlowLast_ = 0;  // the run of slow steps
+    // Of its solid shapes, from the centre of mass: what continuous collision needs.
+    float minExtent_ = 0, maxExtent_ = 0;
+
+    // A kinematic body's velocity, given back after a move; a move to a point.
     Vec2 velocityBeforeMove_;
     float angularVelocityBeforeMove_ = 0;
+    Vec2 moveTarget_;
     float gravityScale_ = 1;
     float linearDrag_ = 0;
-    float angularDrag_ = 0.05f;
 
     bool useAutoMass_ = false;
     float mass_ = 1;

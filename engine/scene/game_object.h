@@ -140,7 +140,7 @@ class GameObject final : public Object {
     Component* attach(std::unique_ptr<Component> component);
 
     Scene& scene_;
-    Transform transform_;
+    alignas(64) Transform transform_;  // its hot parts a cache line each
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

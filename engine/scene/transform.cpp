@@ -78,11 +78,10 @@ void Transform::refreshWorld() const {
         Vec2 local{localPosition_.x * p.scale.x, localPosition_.y * p.scale.y};
         Vec2 pos = p.position.xy() + turned(local, p.cos, p.sin);
         world_.position = {pos, p.position.z + localPosition_.z * p.scale.z};
-        world_.rotation = p.rotation + (p.mirrored ? -localRotation_ : localRotation_);
+        world_.rotation = p.rotation + (p.mirrored() ? -localRotation_ : localRotation_);
         world_.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y,
                         p.scale.z * localScale_.z};
     }
-    world_.mirrored = (world_.scale.x < 0) != (world_.scale.y < 0);
     // Moved without turning: the same bits give the same cosine and sine.
     if (!sameBits(world_.rotation, turnedBefore)) {
         world_.cos = std::cos(world_.rotation * kDeg2Rad);
@@ -171,7 +170,7 @@ void Transform::setRotation(float degrees) {
     }
     const World& pw = parent_->world();
     float rel = degrees - pw.rotation;
-    setLocalRotation(pw.mirrored ? -rel : rel);
+    setLocalRotation(pw.mirrored() ? -rel : rel);
 }
 
 void Transform::setPositionAndRotation(Vec3 p, float degrees) {
@@ -186,7 +185,7 @@ void Transform::setPositionAndRotation(Vec3 p, float degrees) {
     float z = pw.scale.z != 0 ? (p.z - pw.position.z) / pw.scale.z : localPosition_.z;
     float rel = degrees - pw.rotation;
     localPosition_ = {local, z};
-    localRotation_ = pw.mirrored ? -rel : rel;
+    localRotation_ = pw.mirrored() ? -rel : rel;
     invalidate();
 }
 

@@ -31,7 +31,7 @@ class Transform {
     Vec3 position() const { return world().position; }
     float rotation() const { return world().rotation; }
     Vec3 lossyScale() const { return world().scale; }
-    bool mirrored() const { return world().mirrored; }
+    bool mirrored() const { return world().mirrored(); }
     void setPosition(Vec3 p);
     void setPosition(Vec2 p) { setPosition(Vec3{p, position().z}); }
     void setRotation(float degrees);
@@ -93,8 +93,8 @@ class Transform {
         Vec3 position;
         float rotation = 0;
         Vec3 scale{1, 1, 1};
-        bool mirrored = false;
         float cos = 1, sin = 0;  // of the rotation, for turning points either way
+        bool mirrored() const { return (scale.x < 0) != (scale.y < 0); }
     };
     // Inline while up to date, which is nearly every call: the pose is read
     // far more often than it changes.
@@ -137,8 +137,10 @@ class Transform {
     // Bumped when every version is read at once: no child stays quiet then.
     static inline std::uint32_t quietEpoch_ = 0;
 
-    // What a walk down a subtree reads and writes first, together; then what
-    // working out the world pose reads.
+    // What a walk down a subtree reads and writes fills the first cache line
+    // (up to the parent), the local and world pose the second, when the
+    // transform starts a line (GameObject keeps it so): a walk, a pose worked
+    // out or read each touch one line of it.
     std::vector<Transform*> children_;
     std::uint64_t quietChildren_ = 0;  // by place among the children, the first 64
     std::uint64_t worldVersion_ = 0;

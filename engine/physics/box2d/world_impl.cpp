@@ -324,16 +324,22 @@ const b2Body* WorldImpl::b2BodyOf(const RigidBody& b) {
 
 namespace {
 // Bodies go parents first, not in memory order: each pass over them asks for
-// the bodies, their Box2D bodies and their transforms ahead.
-template <class Visit>
-void eachBody(const std::vector<RigidBody*>& bodies, Visit&& visit) {
+// the bodies ahead, and for what `ahead` names of them.
+template <class Ahead, class Visit>
+void eachBody(const std::vector<RigidBody*>& bodies, Ahead&& ahead, Visit&& visit) {
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        prefetchAhead(bodies, i, [](const RigidBody& ahead) {
-            prefetch(WorldImpl::b2BodyOf(ahead));
-            prefetch(&ahead.transform());
-        });
+        prefetchAhead(bodies, i, ahead);
         visit(*bodies[i]);
     }
+}
+// What a pose's write reads besides the body.
+void askForPose(const RigidBody& b) {
+    prefetch(WorldImpl::b2BodyOf(b));
+    prefetch(&b.transform());
+}
+// What a move reads besides the body: not its transform.
+void askForB2Body(const RigidBody& b) {
+    prefetch(WorldImpl::b2BodyOf(b));
 }
 }  // namespace
 
@@ -346,7 +352,7 @@ void WorldImpl::writePendingPoses() {
     posesPending = false;
     if (orderDirty) sortBodies();
     bool upToDate = Transform::latestPhysicsVersion() == preparedVersion;
-    eachBody(writeOrder, [](RigidBody& b) {
+    eachBody(writeOrder, askForPose, [](RigidBody& b) {
         b.planStepWrite();
         b.writeIfPlanned();
     });
@@ -358,7 +364,7 @@ void WorldImpl::step(float dt) {
     if (LayerNumber::changes() != layersPolledAt) layersToPoll = true;
     prepare();
     Vec2 g{world.GetGravity().x, world.GetGravity().y};
-    eachBody(movers, [&](RigidBody& b) { b.prepareMoves(dt, g); });
+    eachBody(movers, askForB2Body, [&](RigidBody& b) { b.prepareMoves(dt, g); });
     gate.beginStep(dt);
     world.Step(dt, velocityIterations, positionIterations);
     verticalRays.treeMayHaveChanged();
@@ -388,11 +394,12 @@ void WorldImpl::interpolate(float alpha) {
     bool stepPending = posesPending;
     bool codeMayHaveMoved = !stepPending && (!upToDate || structureDirty);
     posesPending = false;  // this pass writes them, or their interpolated poses
-    if (codeMayHaveMoved) eachBody(writeOrder, [](RigidBody& b) { b.noteMovedByCode(); });
+    if (codeMayHaveMoved)
+        eachBody(writeOrder, askForPose, [](RigidBody& b) { b.noteMovedByCode(); });
     // The step's plans go with them. Below a body written for its
     // interpolated pose alone, the step plans a write it would not have made
     // on its own; the pose written in the end is the same.
-    eachBody(writeOrder, [&](RigidBody& b) {
+    eachBody(writeOrder, askForPose, [&](RigidBody& b) {
         if (stepPending) b.planStepWrite();
         b.planInterpolatedWrite(alpha, codeMayHaveMoved);
         b.writeIfPlanned();

@@ -72,6 +72,34 @@ TEST_F(RigidBodyTest, KinematicMoveReachesTargetInOneStepAndStops) {
     EXPECT_EQ(body(k).velocity(), (Vec2{}));
 }
 
+// A kinematic body gets back the velocity it had before the move; a dynamic
+// one keeps the velocity that made the move.
+TEST_F(RigidBodyTest, AMoveGivesBackTheVelocityBeforeItOnlyToAKinematicBody) {
+    struct Case {
+        BodyType type;
+        Vec2 velocityAfter;
+        float spinAfter;
+    };
+    float y = 0;
+    for (Case c :
+         {Case{BodyType::Kinematic, {2, 0}, 30}, Case{BodyType::Dynamic, {1 / kFrame, 0}, 0}}) {
+        GameObject* b = box("Moved", {0, y += 5}, {1, 1}, c.type);
+        body(b).setGravityScale(0);
+        body(b).setAngularDrag(0);
+        body(b).setVelocity({2, 0});
+        body(b).setAngularVelocity(30);
+        runFrames(1);
+        Vec2 from = body(b).position();
+        body(b).movePosition(from + Vec2{1, 0});
+        body(b).moveRotation(body(b).rotation());
+        runFrames(1);
+        EXPECT_NEAR(body(b).position().x, from.x + 1, 1e-3f) << static_cast<int>(c.type);
+        EXPECT_NEAR(body(b).velocity().x, c.velocityAfter.x, 1e-2f) << static_cast<int>(c.type);
+        EXPECT_NEAR(body(b).velocity().y, c.velocityAfter.y, 1e-3f) << static_cast<int>(c.type);
+        EXPECT_NEAR(body(b).angularVelocity(), c.spinAfter, 1e-2f) << static_cast<int>(c.type);
+    }
+}
+
 TEST_F(RigidBodyTest, DynamicMoveRotationReachesAngleOverNextStep) {
     GameObject* b = box("Free", {0, 0});
     body(b).setGravityScale(0);
