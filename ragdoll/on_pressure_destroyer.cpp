@@ -67,15 +67,14 @@ void OnPressureDestroyer::RecordContacts() {
     if (_contactsCount == 0 && body->touchesNothing()) return;
     if (!body->isAwake()) return;
     // Let go, it is squeezed no more: the squeeze that counts is one that lasts.
-    _contactsCount = body->contacts(_contactPoints);
+    _contactsCount = body->contactImpulses(_contactImpulses);
+    _sides = Sides::Unknown;
 }
 
-float OnPressureDestroyer::GetMinImpulse(const std::array<eng::ContactPoint, 4>& contactPoints,
-                                         int count) {
+float OnPressureDestroyer::GetMinImpulse(const std::array<float, 4>& impulses, int count) {
     float least = std::numeric_limits<float>::max();
     for (int i = 0; i < std::min(count, 4); ++i)
-        if (!std::isnan(contactPoints[i].normalImpulse))
-            least = std::min(least, contactPoints[i].normalImpulse);
+        if (!std::isnan(impulses[i])) least = std::min(least, impulses[i]);
     return least;
 }
 
@@ -87,6 +86,18 @@ bool OnPressureDestroyer::SqueezedFromBothSides(
         for (int j = i + 1; j < std::min(count, 4); ++j)
             if (eng::dot(contactPoints[i].normal, contactPoints[j].normal) < -0.5f) return true;
     return false;
+}
+
+// Asked of the body when the contacts were kept, or, while it sleeps, of the
+// same contacts it kept.
+bool OnPressureDestroyer::keptContactsSqueeze() {
+    if (_sides == Sides::Unknown) {
+        std::array<eng::ContactPoint, 4> points{};
+        const eng::RigidBody* body = this->body();
+        const int count = body ? body->contacts(points) : 0;
+        _sides = SqueezedFromBothSides(points, count) ? Sides::Both : Sides::One;
+    }
+    return _sides == Sides::Both;
 }
 
 float OnPressureDestroyer::PressureLimit(int positionIterations) const {
@@ -106,9 +117,9 @@ void OnPressureDestroyer::onUpdate() {
         RequiredPopForce =
             _initialRequiredPopForce / (part->SquaredScale() / part->InitialLossyScale);
     const eng::PhysicsWorld* world = eng::PhysicsWorld::current();
-    const float pressure = GetMinImpulse(_contactPoints, _contactsCount) * RequiredPopForce;
-    if ((OnlySqueezes && !SqueezedFromBothSides(_contactPoints, _contactsCount)) ||
-        !(pressure > PressureLimit(world ? world->positionIterations() : 3))) {
+    const float pressure = GetMinImpulse(_contactImpulses, _contactsCount) * RequiredPopForce;
+    if (!(pressure > PressureLimit(world ? world->positionIterations() : 3)) ||
+        (OnlySqueezes && !keptContactsSqueeze())) {
         _squeezedFor = 0;
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/physics_types.h"
@@ -23,7 +24,7 @@ class OnPressureDestroyer : public eng::Component {
     QM_COMPONENT(OnPressureDestroyer)
   private:
     // What every frame reads comes first, so a part with nothing touching it
-    // reads the fewest lines of this object.
+    // reads the fewest lines of this object; then what judging a touch reads.
     eng::Ref<eng::RigidBody> _body;
 
   public:
@@ -31,25 +32,34 @@ class OnPressureDestroyer : public eng::Component {
     float _squeezedFor = 0;
     bool IsBalloon = false;
     bool IsOrgan = false;
+    // Pressed onto one surface is not crushed: something must push back.
+    bool OnlySqueezes = false;
+
+  private:
+    // Whether the kept contacts push from opposite sides: worked out only for
+    // a squeeze strong enough to ask, as most contacts press too lightly.
+    enum class Sides : std::uint8_t { Unknown, One, Both };
+    Sides _sides = Sides::Unknown;
+
+  public:
+    // The normal impulses of the kept contacts' points.
+    std::array<float, 4> _contactImpulses{};
+    float RequiredPopForce = 1;
+    float PressureThreshold = 10;
+    float _initialRequiredPopForce = 1;
+    // How long the squeeze must last; 0 crushes on the first frame over the limit.
+    float SqueezeTime = 0;
+    eng::Ref<BodyPart> _bodyPart;
     std::vector<eng::TemplateRef> _possibleGibs;
     eng::TemplateRef _popBlood;
     const eng::AudioClip* _popSound = nullptr;
     eng::Ref<eng::Collider> _collider;
-    eng::Ref<BodyPart> _bodyPart;
-    float RequiredPopForce = 1;
-    float PressureThreshold = 10;
-    std::array<eng::ContactPoint, 4> _contactPoints{};
-    float _initialRequiredPopForce = 1;
-    // How long the squeeze must last; 0 crushes on the first frame over the limit.
-    float SqueezeTime = 0;
-    // Pressed onto one surface is not crushed: something must push back.
-    bool OnlySqueezes = false;
 
     // Crushes the body part now.
     void Pop();
-    // The smallest normal impulse among the first `count` contacts (NaN
-    // ignored); the largest float for none.
-    static float GetMinImpulse(const std::array<eng::ContactPoint, 4>& contactPoints, int count);
+    // The smallest of the first `count` normal impulses (NaN ignored); the
+    // largest float for none.
+    static float GetMinImpulse(const std::array<float, 4>& impulses, int count);
     // Whether two of the contacts push from opposite sides.
     static bool SqueezedFromBothSides(const std::array<eng::ContactPoint, 4>& contactPoints,
                                       int count);
@@ -65,6 +75,7 @@ class OnPressureDestroyer : public eng::Component {
   private:
     // The object's body, looked up again only once the one found is gone.
     eng::RigidBody* body();
+    bool keptContactsSqueeze();
     void burstOrgan();
 };
 

@@ -96,6 +96,9 @@ class RigidBody final : public Component {
     // The first of them, as many as fit in `out`, without a list made each
     // time: how many it wrote.
     int contacts(std::span<ContactPoint> out) const;
+    // The normal impulses of the points contacts(out) gives, in the same
+    // order, without working out where the points lie: how many it wrote.
+    int contactImpulses(std::span<float> out) const;
     const std::vector<Collider*>& attachedColliders() const;
     // Present in the simulation (active, enabled).
     bool inWorld() const { return body_ != nullptr; }
