@@ -62,10 +62,14 @@ eng::RigidBody* OnPressureDestroyer::body() {
 void OnPressureDestroyer::RecordContacts() {
     // A body at rest keeps its contacts; whatever comes to squeeze it wakes it.
     eng::RigidBody* body = this->body();
-    if (!body) return;
-    // Nothing to keep and nothing touching: whether it sleeps changes nothing.
-    if (_contactsCount == 0 && body->touchesNothing()) return;
-    if (!body->isAwake()) return;
+    // Nothing to keep and nothing touching: whether it sleeps changes nothing,
+    // and nothing will until some body begins touching something.
+    if (_contactsCount == 0 && (!body || body->touchesNothing())) {
+        _untouchedSince = eng::RigidBody::touchesBegun();
+        return;
+    }
+    _untouchedSince = kMayBeTouched;
+    if (!body || !body->isAwake()) return;
     // Let go, it is squeezed no more: the squeeze that counts is one that lasts.
     _contactsCount = body->contactImpulses(_contactImpulses);
     _sides = Sides::Unknown;
@@ -107,6 +111,9 @@ float OnPressureDestroyer::PressureLimit(int positionIterations) const {
 // Contacts are read once a frame, when they are judged: the squeeze that counts
 // is the one that lasts, not one step's.
 void OnPressureDestroyer::onUpdate() {
+    // Most parts touch nothing, frame after frame: since they last found so,
+    // with nothing kept and no squeeze, there is nothing to read or change.
+    if (_untouchedSince == eng::RigidBody::touchesBegun()) return;
     RecordContacts();
     if (_contactsCount == 0) {
         _squeezedFor = 0;

@@ -19,16 +19,22 @@ namespace Quillmoor {
 class BodyPart;
 
 // Crushes its object when its contacts squeeze it hard enough: a body part
-// bursts into gore and leaves the body; an organ bursts and goes.
-class OnPressureDestroyer : public eng::Component {
+// bursts into gore and leaves the body; an organ bursts and goes. Starting on
+// a cache line, a part with nothing touching it reads only the first, which
+// calling it has read already; what judging a touch reads comes next.
+class alignas(64) OnPressureDestroyer : public eng::Component {
     QM_COMPONENT(OnPressureDestroyer)
+  public:
+    int _contactsCount = 0;
+
   private:
-    // What every frame reads comes first, so a part with nothing touching it
-    // reads the fewest lines of this object; then what judging a touch reads.
+    // RigidBody::touchesBegun when it last found nothing kept and nothing
+    // touching its body; none while it may be touched.
+    static constexpr std::uint64_t kMayBeTouched = ~std::uint64_t(0);
+    std::uint64_t _untouchedSince = kMayBeTouched;
     eng::Ref<eng::RigidBody> _body;
 
   public:
-    int _contactsCount = 0;
     float _squeezedFor = 0;
     bool IsBalloon = false;
     bool IsOrgan = false;
@@ -68,11 +74,12 @@ class OnPressureDestroyer : public eng::Component {
     float PressureLimit(int positionIterations) const;
 
     void onCreated() override;
-    // Keeps up to four of the current contacts; a body at rest keeps the last ones.
-    void RecordContacts();
     void onUpdate() override;
 
   private:
+    // Keeps up to four of the current contacts; a body at rest keeps the last
+    // ones. Only the frame's judging asks, which then lets go of a squeeze.
+    void RecordContacts();
     // The object's body, looked up again only once the one found is gone.
     eng::RigidBody* body();
     bool keptContactsSqueeze();

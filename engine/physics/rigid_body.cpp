@@ -432,6 +432,7 @@ Collider* colliderOf(const b2Fixture* f) {
 void RigidBody::touchingChanged(b2Contact& contact, bool began) {
     touchingCount_ += began ? 1 : -1;
     if (began) {
+        ++touchesBegun_;
         touchingKnown_ = false;
         touching_.clear();
     } else if (touchingKnown_) {

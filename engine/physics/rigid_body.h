@@ -88,6 +88,9 @@ class RigidBody final : public Component {
     // Nothing touches its colliders (triggers included): every contact query
     // answers none without reading the simulation's contacts.
     bool touchesNothing() const { return touchingCount_ == 0; }
+    // How many touches any body has begun: while it reads the same, a body
+    // found touching nothing still does. It only grows, so is never reset.
+    static std::uint64_t touchesBegun() { return touchesBegun_; }
     bool isTouching(Ref<Collider> collider) const;
     bool isTouching(Collider& collider) const;
     bool isTouchingLayers(unsigned layerMask = 0xFFFFFFFFu) const;
@@ -142,6 +145,7 @@ class RigidBody final : public Component {
     bool inMovers_ = false;
     bool freshBody_ = false;  // its mass not yet applied
     int touchingCount_ = 0;   // touching contacts, from their begins and ends
+    static inline std::uint64_t touchesBegun_ = 0;
     b2Body* body_ = nullptr;
     detail::WorldImpl* world_ = nullptr;
     // The nearest body above in the world, found when the bodies are sorted.

@@ -134,6 +134,26 @@ TEST_F(Crushing, ContactsAreReadFromTheBodyTheObjectHasNow) {
     EXPECT_GT(destroyer._contactsCount, 0) << "and lands";
 }
 
+// Parts touching nothing are left unread until something, anywhere, begins
+// to touch: the destroyer keeps contacts on the very frame its body lands,
+// after a fall, after being lifted off by code, and after a bounce.
+TEST_F(Crushing, ContactsAreKeptOnTheFrameTheBodyBeginsTouching) {
+    eng::GameObject& box = *scene().createObject("Box");
+    box.transform().setPosition(eng::Vec2{3, 3});
+    box.addComponent<eng::BoxCollider>()->setSize({0.5f, 0.5f});
+    const auto& body = *box.addComponent<eng::RigidBody>();
+    const auto& destroyer = *box.addComponent<OnPressureDestroyer>();
+    int landings = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame == 150) box.transform().setPosition(eng::Vec2{3, 2});
+        const bool touchedBefore = !body.touchesNothing();
+        frames(1);
+        landings += !touchedBefore && !body.touchesNothing();
+        ASSERT_EQ(destroyer._contactsCount > 0, !body.touchesNothing()) << "frame " << frame;
+    }
+    EXPECT_GE(landings, 2) << "landed after the fall and after the lift";
+}
+
 // A box that bursts as an organ does, and a weight to lay on it. Every contact
 // the box has presses far over its limit, so only its sides decide.
 class Squeezing : public Crushing {
