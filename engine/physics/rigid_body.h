@@ -131,6 +131,7 @@ class RigidBody final : public Component {
     void finishMoves();
     void touchingChanged(b2Contact& contact, bool began);
     const std::vector<b2Contact*>& touchingContacts() const;
+    static inline std::uint64_t touchesBegun_ = 0;
 
     // What the passes over every body each step and frame read and write
     // comes first, together, so each pass touches as little of it as it can.
@@ -145,7 +146,6 @@ class RigidBody final : public Component {
     bool inMovers_ = false;
     bool freshBody_ = false;  // its mass not yet applied
     int touchingCount_ = 0;   // touching contacts, from their begins and ends
-    static inline std::uint64_t touchesBegun_ = 0;
     b2Body* body_ = nullptr;
     detail::WorldImpl* world_ = nullptr;
     // The nearest body above in the world, found when the bodies are sorted.
