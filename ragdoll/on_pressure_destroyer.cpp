@@ -62,20 +62,23 @@ eng::RigidBody* OnPressureDestroyer::body() {
 void OnPressureDestroyer::RecordContacts() {
     // A body at rest keeps its contacts; whatever comes to squeeze it wakes it.
     eng::RigidBody* body = this->body();
-    if (!body) return;
-    // Nothing to keep and nothing touching: whether it sleeps changes nothing.
-    if (_contactsCount == 0 && body->touchesNothing()) return;
-    if (!body->isAwake()) return;
+    // Nothing to keep and nothing touching: whether it sleeps changes nothing,
+    // and nothing will until some body begins touching something.
+    if (_contactsCount == 0 && (!body || body->touchesNothing())) {
+        _untouchedSince = eng::RigidBody::touchesBegun();
+        return;
+    }
+    _untouchedSince = kMayBeTouched;
+    if (!body || !body->isAwake()) return;
     // Let go, it is squeezed no more: the squeeze that counts is one that lasts.
-    _contactsCount = body->contacts(_contactPoints);
+    _contactsCount = body->contactImpulses(_contactImpulses);
+    _sides = Sides::Unknown;
 }
 
-float OnPressureDestroyer::GetMinImpulse(const std::array<eng::ContactPoint, 4>& contactPoints,
-                                         int count) {
+float OnPressureDestroyer::GetMinImpulse(const std::array<float, 4>& impulses, int count) {
     float least = std::numeric_limits<float>::max();
     for (int i = 0; i < std::min(count, 4); ++i)
-        if (!std::isnan(contactPoints[i].normalImpulse))
-            least = std::min(least, contactPoints[i].normalImpulse);
+        if (!std::isnan(impulses[i])) least = std::min(least, impulses[i]);
     return least;
 }
 
@@ -89,6 +92,18 @@ bool OnPressureDestroyer::SqueezedFromBothSides(
     return false;
 }
 
+// Asked of the body when the contacts were kept, or, while it sleeps, of the
+// same contacts it kept.
+bool OnPressureDestroyer::keptContactsSqueeze() {
+    if (_sides == Sides::Unknown) {
+        std::array<eng::ContactPoint, 4> points{};
+        const eng::RigidBody* body = this->body();
+        const int count = body ? body->contacts(points) : 0;
+        _sides = SqueezedFromBothSides(points, count) ? Sides::Both : Sides::One;
+    }
+    return _sides == Sides::Both;
+}
+
 float OnPressureDestroyer::PressureLimit(int positionIterations) const {
     return std::max(PressureThreshold, 10.0f) * (0.15f + 0.425f * positionIterations);
 }
@@ -96,6 +111,9 @@ float OnPressureDestroyer::PressureLimit(int positionIterations) const {
 // Contacts are read once a frame, when they are judged: the squeeze that counts
 // is the one that lasts, not one step's.
 void OnPressureDestroyer::onUpdate() {
+    // Most parts touch nothing, frame after frame: since they last found so,
+    // with nothing kept and no squeeze, there is nothing to read or change.
+    if (_untouchedSince == eng::RigidBody::touchesBegun()) return;
     RecordContacts();
     if (_contactsCount == 0) {
         _squeezedFor = 0;
@@ -106,9 +124,9 @@ void OnPressureDestroyer::onUpdate() {
         RequiredPopForce =
             _initialRequiredPopForce / (part->SquaredScale() / part->InitialLossyScale);
     const eng::PhysicsWorld* world = eng::PhysicsWorld::current();
-    const float pressure = GetMinImpulse(_contactPoints, _contactsCount) * RequiredPopForce;
-    if ((OnlySqueezes && !SqueezedFromBothSides(_contactPoints, _contactsCount)) ||
-        !(pressure > PressureLimit(world ? world->positionIterations() : 3))) {
+    const float pressure = GetMinImpulse(_contactImpulses, _contactsCount) * RequiredPopForce;
+    if (!(pressure > PressureLimit(world ? world->positionIterations() : 3)) ||
+        (OnlySqueezes && !keptContactsSqueeze())) {
         _squeezedFor = 0;
         return;
     }

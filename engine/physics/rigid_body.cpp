@@ -436,6 +436,7 @@ Collider* colliderOf(const b2Fixture* f) {
 void RigidBody::touchingChanged(b2Contact& contact, bool began) {
     touchingCount_ += began ? 1 : -1;
     if (began) {
+        ++touchesBegun_;
         touchingKnown_ = false;
         touching_.clear();
     } else if (touchingKnown_) {
@@ -480,11 +481,15 @@ bool RigidBody::isTouchingLayers(unsigned layerMask) const {
 }
 
 namespace {
+bool betweenSolids(const b2Contact* c) {
+    return !c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor();
+}
+
 // Each point of the body's touching contacts until `take` says it has enough.
 template <class Take>
 void eachContactPoint(const std::vector<b2Contact*>& touching, const b2Body* body, Take&& take) {
     for (b2Contact* c : touching) {
-        if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+        if (!betweenSolids(c)) continue;
         b2WorldManifold wm;
         c->GetWorldManifold(&wm);
         const b2Manifold* m = c->GetManifold();
@@ -516,6 +521,21 @@ int RigidBody::contacts(std::span<ContactPoint> out) const {
             out[n++] = p;
             return n < out.size();
         });
+    return static_cast<int>(n);
+}
+
+// The impulses lie in the contact's own manifold: the bodies' transforms,
+// which placing the points would read, stay unread.
+int RigidBody::contactImpulses(std::span<float> out) const {
+    std::size_t n = 0;
+    if (!body_ || out.empty()) return 0;
+    for (b2Contact* c : touchingContacts()) {
+        if (!betweenSolids(c)) continue;
+        const b2Manifold* m = c->GetManifold();
+        for (int i = 0; i < m->pointCount && n < out.size(); ++i)
+            out[n++] = m->points[i].normalImpulse;
+        if (n == out.size()) break;
+    }
     return static_cast<int>(n);
 }
 

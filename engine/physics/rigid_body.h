@@ -88,6 +88,9 @@ class alignas(64) RigidBody final : public Component {
     // Nothing touches its colliders (triggers included): every contact query
     // answers none without reading the simulation's contacts.
     bool touchesNothing() const { return touchingCount_ == 0; }
+    // How many touches any body has begun: while it reads the same, a body
+    // found touching nothing still does. It only grows, so is never reset.
+    static std::uint64_t touchesBegun() { return touchesBegun_; }
     bool isTouching(Ref<Collider> collider) const;
     bool isTouching(Collider& collider) const;
     bool isTouchingLayers(unsigned layerMask = 0xFFFFFFFFu) const;
@@ -96,6 +99,9 @@ class alignas(64) RigidBody final : public Component {
     // The first of them, as many as fit in `out`, without a list made each
     // time: how many it wrote.
     int contacts(std::span<ContactPoint> out) const;
+    // The normal impulses of the points contacts(out) gives, in the same
+    // order, without working out where the points lie: how many it wrote.
+    int contactImpulses(std::span<float> out) const;
     const std::vector<Collider*>& attachedColliders() const;
     // Present in the simulation (active, enabled).
     bool inWorld() const { return body_ != nullptr; }
@@ -125,6 +131,7 @@ class alignas(64) RigidBody final : public Component {
     void finishMoves();
     void touchingChanged(b2Contact& contact, bool began);
     const std::vector<b2Contact*>& touchingContacts() const;
+    static inline std::uint64_t touchesBegun_ = 0;
 
     // What the passes over every body each step and frame read and write
     // comes first, a cache line at a time (a body starts one), so each pass

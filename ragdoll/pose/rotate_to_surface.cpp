@@ -88,6 +88,12 @@ bool RotateToSurface::mayAlign(const Stickman& s, const Quillmoor::BodyPart& par
 }
 
 void RotateToSurface::onPhysicsStep() {
+    // Touching nothing, it neither reports support nor aligns, whatever state
+    // the character and the part are in: most hands, most steps.
+    if (_surfacesColliders.empty()) {
+        IsTouchingSomething = false;
+        return;
+    }
     // Each reference is looked up once: the sensor runs for every foot and hand each step.
     Stickman* s = _creature.get();
     Quillmoor::BodyPart* part = BodyPart.get();

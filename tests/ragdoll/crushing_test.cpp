@@ -134,6 +134,88 @@ TEST_F(Crushing, ContactsAreReadFromTheBodyTheObjectHasNow) {
     EXPECT_GT(destroyer._contactsCount, 0) << "and lands";
 }
 
+// Parts touching nothing are left unread until something, anywhere, begins
+// to touch: the destroyer keeps contacts on the very frame its body lands,
+// after a fall, after being lifted off by code, and after a bounce.
+TEST_F(Crushing, ContactsAreKeptOnTheFrameTheBodyBeginsTouching) {
+    eng::GameObject& box = *scene().createObject("Box");
+    box.transform().setPosition(eng::Vec2{3, 3});
+    box.addComponent<eng::BoxCollider>()->setSize({0.5f, 0.5f});
+    const auto& body = *box.addComponent<eng::RigidBody>();
+    const auto& destroyer = *box.addComponent<OnPressureDestroyer>();
+    int landings = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame == 150) box.transform().setPosition(eng::Vec2{3, 2});
+        const bool touchedBefore = !body.touchesNothing();
+        frames(1);
+        landings += !touchedBefore && !body.touchesNothing();
+        ASSERT_EQ(destroyer._contactsCount > 0, !body.touchesNothing()) << "frame " << frame;
+    }
+    EXPECT_GE(landings, 2) << "landed after the fall and after the lift";
+}
+
+// A box that bursts as an organ does, and a weight to lay on it. Every contact
+// the box has presses far over its limit, so only its sides decide.
+class Squeezing : public Crushing {
+  protected:
+    OnPressureDestroyer& squeezable(eng::Vec2 at, bool onlySqueezes, float squeezeTime) {
+        eng::GameObject& box = *scene().createObject("Squeezable");
+        box.transform().setPosition(at);
+        box.addComponent<eng::BoxCollider>()->setSize({0.5f, 0.5f});
+        box.addComponent<eng::RigidBody>();
+        auto& destroyer = *box.addComponent<OnPressureDestroyer>();
+        destroyer.IsOrgan = true;
+        destroyer.OnlySqueezes = onlySqueezes;
+        destroyer.SqueezeTime = squeezeTime;
+        destroyer.RequiredPopForce = 1e4f;
+        return destroyer;
+    }
+    void weight(eng::Vec2 at) {
+        eng::GameObject& box = *scene().createObject("Weight");
+        box.transform().setPosition(at);
+        box.addComponent<eng::BoxCollider>()->setSize({0.6f, 0.6f});
+        box.addComponent<eng::RigidBody>();
+    }
+};
+
+// A squeeze is judged by contacts kept from the frame the body last moved: a
+// weight landing on a box already resting on one side must still crush it,
+// and so must one that lasts on while the two sleep.
+TEST_F(Squeezing, OnlyAPushFromBothSidesCrushesUnlessAnyPressDoes) {
+    struct Case {
+        const char* what;
+        bool onlySqueezes;
+        bool weighedDown;
+        float squeezeTime;
+        bool bursts;
+    };
+    const Case cases[] = {{"resting on the floor", true, false, 0, false},
+                          {"resting, any press crushes", false, false, 0, true},
+                          {"weighed down after resting", true, true, 0, true},
+                          {"weighed down until asleep", true, true, 2.5f, true}};
+    float x = 3;
+    for (const Case& c : cases) {
+        x += 3;
+        OnPressureDestroyer& destroyer = squeezable({x, 0.3f}, c.onlySqueezes, c.squeezeTime);
+        const eng::Ref<eng::GameObject> box = &destroyer.gameObject();
+        const eng::Ref<eng::RigidBody> body = box->getComponent<eng::RigidBody>();
+        seconds(1);
+        if (c.weighedDown) {
+            ASSERT_TRUE(box) << c.what << ": resting alone on one side";
+            weight({x, 1.2f});
+        }
+        bool slept = false;
+        for (int frame = 0; frame < 240 && box; ++frame) {
+            frames(1);
+            slept = slept || (body && !body->isAwake());
+        }
+        EXPECT_EQ(!box, c.bursts) << c.what;
+        if (c.squeezeTime > 0) {
+            EXPECT_TRUE(slept) << c.what << ": the squeeze lasted in its sleep";
+        }
+    }
+}
+
 TEST(PressureLimit, FollowsTheThresholdAndTheSolversPositionIterations) {
     struct Case {
         float threshold;
@@ -146,13 +228,9 @@ TEST(PressureLimit, FollowsTheThresholdAndTheSolversPositionIterations) {
         d.PressureThreshold = c.threshold;
         EXPECT_NEAR(d.PressureLimit(c.iterations), c.limit, 1e-4f) << c.threshold;
     }
-    std::array<eng::ContactPoint, 4> points{};
-    points[0].normalImpulse = 20;
-    points[1].normalImpulse = std::numeric_limits<float>::quiet_NaN();
-    points[2].normalImpulse = 15;
-    points[3].normalImpulse = 1;
-    EXPECT_EQ(OnPressureDestroyer::GetMinImpulse(points, 3), 15) << "NaN ignored, 4th unread";
-    EXPECT_EQ(OnPressureDestroyer::GetMinImpulse(points, 0), std::numeric_limits<float>::max());
+    const std::array<float, 4> impulses{20, std::numeric_limits<float>::quiet_NaN(), 15, 1};
+    EXPECT_EQ(OnPressureDestroyer::GetMinImpulse(impulses, 3), 15) << "NaN ignored, 4th unread";
+    EXPECT_EQ(OnPressureDestroyer::GetMinImpulse(impulses, 0), std::numeric_limits<float>::max());
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ TEST_F(ContactTest, ContactsArriveAfterTheStepWithPointsAndRelativeVelocity) {
 }
 
 // Read into a small buffer, the points are the first of the full list, in
-// its order, and a buffer too small holds as many as fit.
+// its order, and a buffer too small holds as many as fit; so are their
+// impulses read alone.
 TEST_F(ContactTest, ContactsReadIntoABufferAreTheFirstOfTheFullList) {
     floorAt(0);
     GameObject* b = box("Box", {0, 0.6f});
@@ -125,11 +126,17 @@ TEST_F(ContactTest, ContactsReadIntoABufferAreTheFirstOfTheFullList) {
             EXPECT_EQ(buffer[i].normal, all[i].normal);
             EXPECT_EQ(buffer[i].normalImpulse, all[i].normalImpulse);
         }
+        std::array<float, 4> impulses{};
+        ASSERT_EQ(body(b).contactImpulses(std::span(impulses).first(room)), n) << room;
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(impulses[i], all[i].normalImpulse) << room << " " << i;
     }
     b->transform().setPosition(Vec2{0, 5});
     runFrames(1);
     std::array<ContactPoint, 4> buffer{};
     EXPECT_EQ(body(b).contacts(buffer), 0) << "lifted off";
+    std::array<float, 4> impulses{};
+    EXPECT_EQ(body(b).contactImpulses(impulses), 0);
 }
 
 TEST_F(ContactTest, BodyAndColliderObjectsAreEachToldOnce) {

@@ -112,6 +112,10 @@ TEST_F(PoseOperationsTest, TheHandSensorsReportContactButNeverTurnTheHand) {
     EXPECT_FALSE(s._frontHand->IsTouchingSomething) << "hands hang free";
     EXPECT_TRUE(s._frontFoot->IsTouchingSomething);
     EXPECT_TRUE(s._frontFoot->raycastHit) << "the probe sees the floor, not the foot itself";
+    s.Die();
+    frames(2);
+    ASSERT_FALSE(s._frontFoot->_surfacesColliders.empty()) << "the body still stands on the floor";
+    EXPECT_FALSE(s._frontFoot->IsTouchingSomething) << "but supports nobody once dead";
 }
 
 TEST_F(PoseOperationsTest, ADeadStickmansAttachedPartsStopFollowingTheirPose) {
