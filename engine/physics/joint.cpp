@@ -107,6 +107,7 @@ void Joint::destroyJoint() {
     if (!joint_) return;
     b2Joint* j = joint_;
     joint_ = nullptr;
+    world_->refreshBreakCheck(*this);
     world_->world.DestroyJoint(j);
 }
 
@@ -142,6 +143,7 @@ bool Joint::tryBuild() {
         needsConfigure_ = false;
     }
     joint_ = create(f);
+    world_->refreshBreakCheck(*this);
     if (!joint_) return false;
     jointBodyA_ = joint_->GetBodyA();
     jointBodyB_ = joint_->GetBodyB();

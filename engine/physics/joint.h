@@ -91,9 +91,10 @@ class Joint : public Component {
     Vec2 lastForce_;
     float lastTorque_ = 0;
 
-    // What the step's break check and a body part's frame read come last and
-    // from a line's start, so that with the first fields of the joint types
-    // below (a hinge's limits) they share one line of memory. The bodies are
+    // What a body part's frame reads comes last and from a line's start, so
+    // that with the first fields of the joint types below (a hinge's limits)
+    // it shares one line of memory. The step's break check reads a copy of the
+    // Box2D joint and the limits that the world keeps. The bodies are
     // the Box2D joint's own, kept here while it exists so that reading their
     // angles need not go through the joint, which lies in lines of its own.
     alignas(64) b2Joint* joint_ = nullptr;

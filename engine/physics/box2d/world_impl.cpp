@@ -123,13 +123,27 @@ void WorldImpl::setBreakable(Joint& j, bool on) {
     if (on && j.breakableIndex_ < 0 && j.index_ >= 0) {
         j.breakableIndex_ = static_cast<int>(breakable.size());
         breakable.push_back(&j);
+        breakChecks.emplace_back();
+        hingeChecks.push_back(0);
     } else if (!on && j.breakableIndex_ >= 0) {
+        int at = j.breakableIndex_;
         Joint* last = breakable.back();
-        breakable[j.breakableIndex_] = last;
-        last->breakableIndex_ = j.breakableIndex_;
+        breakable[at] = last;
+        breakChecks[at] = breakChecks.back();
+        hingeChecks[at] = hingeChecks.back();
+        last->breakableIndex_ = at;
         breakable.pop_back();
+        breakChecks.pop_back();
+        hingeChecks.pop_back();
         j.breakableIndex_ = -1;
     }
+    refreshBreakCheck(j);
+}
+
+void WorldImpl::refreshBreakCheck(const Joint& j) {
+    if (j.breakableIndex_ < 0) return;
+    breakChecks[j.breakableIndex_] = {j.joint_, j.breakForce_, j.breakTorque_};
+    hingeChecks[j.breakableIndex_] = j.joint_ && j.joint_->GetType() == e_revoluteJoint;
 }
 
 void WorldImpl::addMover(RigidBody& b) {
@@ -212,6 +226,7 @@ void WorldImpl::SayGoodbye(b2Joint* joint) {
     // The joint went with one of its bodies.
     if (auto* j = reinterpret_cast<Joint*>(joint->GetUserData().pointer)) {
         j->joint_ = nullptr;
+        refreshBreakCheck(*j);
         if (!j->broken_) markDirty(*j);
     }
 }
@@ -407,18 +422,47 @@ void WorldImpl::interpolate(float alpha) {
     if (upToDate) preparedVersion = Transform::latestPhysicsVersion();
 }
 
+namespace {
+// A hinge's reaction is read with a direct call to the same function: the
+// virtual one would first read the joint's table pointer, which lies in a
+// line the hinge's impulses do not.
+const b2RevoluteJoint& asHinge(const b2Joint& j) {
+    return static_cast<const b2RevoluteJoint&>(j);
+}
+b2Vec2 reactionForce(const b2Joint& j, bool hinge, float invDt) {
+    return hinge ? asHinge(j).b2RevoluteJoint::GetReactionForce(invDt) : j.GetReactionForce(invDt);
+}
+float reactionTorque(const b2Joint& j, bool hinge, float invDt) {
+    return hinge ? asHinge(j).b2RevoluteJoint::GetReactionTorque(invDt)
+                 : j.GetReactionTorque(invDt);
+}
+// The line a reaction is read from: a hinge's impulses follow its anchors.
+const void* reactionLine(const b2Joint& j, bool hinge) {
+    return hinge ? static_cast<const void*>(&asHinge(j).GetLocalAnchorB()) : &j;
+}
+}  // namespace
+
 void WorldImpl::checkBreaks() {
     if (breakable.empty()) return;
     float invDt = 1.0f / lastDt;
     std::vector<Ref<Joint>> broken;
-    for (std::size_t i = 0; i < breakable.size(); ++i) {
-        prefetchAhead(breakable, i, [](const Joint& ahead) { prefetch(ahead.joint_); });
-        Joint* j = breakable[i];
-        if (!j->joint_) continue;
-        b2Vec2 f = j->joint_->GetReactionForce(invDt);
-        float t = j->joint_->GetReactionTorque(invDt);
-        if (f.Length() > j->breakForce_ || std::fabs(t) > j->breakTorque_) {
+    // Nothing the loop calls changes the lists.
+    const BreakCheck* checks = breakChecks.data();
+    const std::uint8_t* hinges = hingeChecks.data();
+    const std::size_t count = breakChecks.size();
+    constexpr std::size_t ahead = 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            if (const b2Joint* next = checks[i + ahead].joint)
+                prefetch(reactionLine(*next, hinges[i + ahead]));
+        const BreakCheck& c = checks[i];
+        if (!c.joint) continue;
+        bool hinge = hinges[i];
+        b2Vec2 f = reactionForce(*c.joint, hinge, invDt);
+        float t = reactionTorque(*c.joint, hinge, invDt);
+        if (f.Length() > c.force || std::fabs(t) > c.torque) {
             // Only a broken joint answers with what it applied last.
+            Joint* j = breakable[i];
             j->lastForce_ = {f.x, f.y};
             j->lastTorque_ = t;
             broken.emplace_back(j);

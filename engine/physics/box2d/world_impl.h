@@ -44,6 +44,8 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     void removeJoint(Joint& joint);
     void markDirty(Joint& joint);
     void setBreakable(Joint& joint, bool breakable);
+    // The joint's Box2D joint or limits changed: its break check follows.
+    void refreshBreakCheck(const Joint& joint);
     void addMover(RigidBody& body);
     void markMassDirty(RigidBody& body) {
         massDirty.push_back(&body);
@@ -97,7 +99,16 @@ struct WorldImpl final : b2ContactFilter, b2ContactListener, b2DestructionListen
     std::vector<Joint*> joints;
     std::vector<Joint*> dirtyJoints;    // want to be (re)built
     std::vector<Joint*> waitingJoints;  // could not be built: a body is missing
+    // What the step's break check reads of a breakable joint, one to each in
+    // `breakable` and in its order: the check reads these and the Box2D joints,
+    // not the components, which lie in lines of their own.
+    struct BreakCheck {
+        b2Joint* joint;  // the component's, null while it is out of the simulation
+        float force, torque;
+    };
     std::vector<Joint*> breakable;
+    std::vector<BreakCheck> breakChecks;
+    std::vector<std::uint8_t> hingeChecks;  // the Box2D joint is a b2RevoluteJoint
     std::vector<RigidBody*> movers;
     std::vector<RigidBody*> massDirty;
     int interpolatedCount = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -110,6 +111,94 @@ INSTANTIATE_TEST_SUITE_P(Limits, JointBreakTest,
                                            BreakCase{kInfinity, 80, false},
                                            BreakCase{kInfinity, kInfinity, false}),
                          [](const auto& info) { return caseName(info.param); });
+
+// Four 10 kg weights hang from the ceiling, hinge, fixed, hinge, fixed, each
+// joint able to take 1000 N. After a while something changes a joint's limit,
+// rebuilds it or takes one out; then exactly the ones named break, under
+// their 100 N.
+struct LaterChangeCase {
+    const char* name;
+    std::function<void(Scene& scene, const std::vector<Joint*>& joints)> change;
+    std::vector<int> breaking;
+};
+
+class JointBreakLaterTest : public PhysicsTest,
+                            public ::testing::WithParamInterface<LaterChangeCase> {};
+
+TEST_P(JointBreakLaterTest, BreaksByItsLimitAtTheTime) {
+    box("Ceiling", {0, 5}, {20, 1}, BodyType::Static);
+    std::vector<Joint*> joints;
+    std::vector<BreakListener*> listeners;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* weight = box("Weight", {-6.0f + 4 * i, 4}, {1, 1});
+        body(weight).setMass(10);
+        listeners.push_back(weight->addComponent<BreakListener>());
+        Joint* j = i % 2 ? static_cast<Joint*>(weight->addComponent<FixedJoint>())
+                         : weight->addComponent<HingeJoint>();
+        static_cast<AnchoredJoint*>(j)->setAnchor({0, 0.5f});
+        j->setBreakForce(1000);
+        joints.push_back(j);
+    }
+    runSeconds(0.5f);
+    GetParam().change(scene, joints);
+    runSeconds(0.5f);
+    for (int i = 0; i < 4; ++i) {
+        bool breaks = std::ranges::count(GetParam().breaking, i) > 0;
+        ASSERT_EQ(listeners[i]->broken.size(), breaks ? 1u : 0u) << "weight " << i;
+        if (breaks) EXPECT_NEAR(listeners[i]->force, 100, 2) << "weight " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, JointBreakLaterTest,
+    ::testing::Values(LaterChangeCase{"Nothing", [](Scene&, const std::vector<Joint*>&) {}, {}},
+                      LaterChangeCase{"ForceLowered",
+                                      [](Scene&, const std::vector<Joint*>& j) {
+                                          j[0]->setBreakForce(50);
+                                          j[3]->setBreakForce(50);
+                                      },
+                                      {0, 3}},
+                      LaterChangeCase{"RebuiltThenLowered",
+                                      [](Scene& scene, const std::vector<Joint*>& j) {
+                                          static_cast<AnchoredJoint*>(j[2])->setAnchor({0, 0.5f});
+                                          scene.frame(0.02f);
+                                          j[2]->setBreakForce(50);
+                                      },
+                                      {2}},
+                      LaterChangeCase{"LoweredThenRebuilt",
+                                      [](Scene&, const std::vector<Joint*>& j) {
+                                          j[1]->setBreakForce(50);
+                                          static_cast<AnchoredJoint*>(j[1])->setAnchor({0, 0.5f});
+                                      },
+                                      {1}},
+                      LaterChangeCase{"FirstMadeUnbreakableLastLowered",
+                                      [](Scene&, const std::vector<Joint*>& j) {
+                                          j[0]->setBreakForce(kInfinity);
+                                          j[3]->setBreakForce(50);
+                                      },
+                                      {3}},
+                      LaterChangeCase{"LastLoweredFirstMadeUnbreakable",
+                                      [](Scene&, const std::vector<Joint*>& j) {
+                                          j[3]->setBreakForce(50);
+                                          j[0]->setBreakForce(kInfinity);
+                                      },
+                                      {3}},
+                      LaterChangeCase{"MiddleDestroyedOthersLowered",
+                                      [](Scene& scene, const std::vector<Joint*>& j) {
+                                          scene.destroy(j[1]);
+                                          scene.frame(0.02f);
+                                          j[0]->setBreakForce(50);
+                                          j[3]->setBreakForce(50);
+                                      },
+                                      {0, 3}},
+                      LaterChangeCase{"DisabledLoweredEnabledAgain",
+                                      [](Scene&, const std::vector<Joint*>& j) {
+                                          j[2]->setEnabled(false);
+                                          j[2]->setBreakForce(50);
+                                          j[2]->setEnabled(true);
+                                      },
+                                      {2}}),
+    test::ByCaseName());
 
 TEST_F(JointTest, JointWithDestroyedBodiesGoesAwayQuietly) {
     GameObject* a = box("A", {0, 5}, {1, 1}, BodyType::Static);
