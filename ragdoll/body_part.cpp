@@ -8,6 +8,7 @@
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/fields.h"
+#include "engine/util/prefetch.h"
 #include "ragdoll/stickman.h"
 
 namespace eng {
@@ -117,19 +118,29 @@ void BodyPart::onFirstFrame() {
 void BodyPart::onUpdate() {
     eng::RigidBody* body = RigidBody.get();
     if (!body || !body->simulated()) return;
+    // The pose reference is read last, its world pose out of date: asked for
+    // now, it arrives while the rest is worked out.
+    eng::GameObject* reference = _reference.get();
+    if (reference) eng::prefetchLines(&reference->transform(), 2);
     followScaleWithTearOffLimit();
     // A wound whose effect went with the object it stuck in has closed.
     std::erase_if(OpenWounds, [](const eng::Ref<Blood>& wound) { return !wound; });
     if (!OpenWounds.empty())
         LoseBlood(Settings::BloodLossPerSecondFromOpenWound *
                   static_cast<float>(OpenWounds.size()));
-    // A body at rest cannot bend its bones any further. A vital bone's break
-    // kills the character, whose handlers may remove anything.
-    if (!IsTornOff && (IsJointBusyRotating || body->isAwake())) checkBone();
+    // Only a turn in progress or a bone that can still break is checked, and
+    // the latter only while its body moves: a body at rest cannot bend its
+    // bones any further. A vital bone's break kills the character, whose
+    // handlers may remove anything.
+    if (!IsTornOff && (IsJointBusyRotating || (!IsBroken && IsBreakable && body->isAwake())) &&
+        checkBone(*body)) {
+        body = RigidBody.get();
+        reference = _reference.get();
+    }
     Quillmoor::Stickman* owner = Stickman.get();
     if (!IsJointBusyRotating) refreshBreakForce(owner);
     UpdateInfluence(owner);
-    UpdateRotationTarget(owner);
+    UpdateRotationTarget(owner, body, reference);
 }
 
 // A part grown to twice its size holds on as much harder as its squared scale grew.
@@ -150,31 +161,37 @@ float BodyPart::SquaredScale() {
     return _squaredScale;
 }
 
-void BodyPart::checkBone() {
-    // Only a turn in progress or a bone that can still break reads the joint,
-    // whose limits lie in memory of their own.
-    if (!IsJointBusyRotating && (IsBroken || !IsBreakable)) return;
+bool BodyPart::checkBone(eng::RigidBody& body) {
+    // The joint's limits lie in memory of their own.
     eng::HingeJoint* joint = _hingeJoint.get();
-    if (!joint) return;
+    if (!joint) return false;
     float lower = joint->lowerAngle(), upper = joint->upperAngle();
     if (IsJointBusyRotating) {
         float angle = joint->jointAngle();
-        if (angle <= lower || angle >= upper) return;
-        if (eng::RigidBody* body = RigidBody.get()) body->setAngularVelocity(0);
+        if (angle <= lower || angle >= upper) return false;
+        body.setAngularVelocity(0);
         IsJointBusyRotating = false;
     }
-    if (IsBroken || !IsBreakable || !joint->useLimits()) return;
+    if (IsBroken || !IsBreakable || !joint->useLimits()) return false;
     // Read only when it can break: the angle comes from both bodies of the joint.
     float angle = joint->jointAngle();
-    if (angle < lower - _boneAngleFault || angle > upper + _boneAngleFault) Break();
+    if (!(angle < lower - _boneAngleFault || angle > upper + _boneAngleFault)) return false;
+    Break();
+    return true;
 }
 
 void BodyPart::refreshBreakForce(const Quillmoor::Stickman* owner) {
-    eng::HingeJoint* joint = _hingeJoint.get();
-    if (!joint) return;
     bool unbreakable = !Settings::Violence.on() || characterGuardsThisPart(owner);
     float force = unbreakable ? eng::kInfinity : _tearOffLimit;
+    if (force == _breakForceKept && _breakForceAsOf == eng::Joint::breakForceChanges() &&
+        _hingeJoint.madeFromSame(_breakForceJoint))
+        return;
+    eng::HingeJoint* joint = _hingeJoint.get();
+    if (!joint) return;
     if (joint->breakForce() != force) joint->setBreakForce(force);
+    _breakForceKept = joint->breakForce();
+    _breakForceAsOf = eng::Joint::breakForceChanges();
+    _breakForceJoint = _hingeJoint;
 }
 
 void BodyPart::onJointBreak(eng::Joint& joint) {

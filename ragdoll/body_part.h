@@ -69,19 +69,29 @@ class alignas(64) BodyPart : public BloodSource {
     // out of date.
     static constexpr std::uint64_t kScaleNotCounted = ~std::uint64_t{0};
     float _squaredScale = 0;
+    float _breakForceKept = 0;  // below, in the room left on the line
     std::uint64_t _squaredScaleAsOf = kScaleNotCounted;
 
   public:
     std::vector<eng::Ref<Blood>> OpenWounds;
 
+  private:
+    // The break force this joint was last found with or given, as of this
+    // count of changes to any joint's break force: while all three stand, so
+    // does its break force, and the joint's memory need not be read.
+    static constexpr std::uint64_t kBreakForceNotKept = ~std::uint64_t{0};
+    std::uint64_t _breakForceAsOf = kBreakForceNotKept;
+    eng::Ref<eng::HingeJoint> _breakForceJoint;
+
+  public:
     eng::Ref<eng::GameObject> RootBodyPartsTransform;
     bool IsVital = false;
     bool SetNewLimitsOnBreak = false;
     float _losingInfluenceTime = 0;
     float _losingInfluenceTimer = 0;
+    float _tearOffLimitOverrideMultiplier = 1;
     eng::AnimationCurve _losingInfluenceCurve;
     std::vector<const eng::AudioClip*> _boneBreakSounds;
-    float _tearOffLimitOverrideMultiplier = 1;
     const eng::AudioClip* _limbTearOffSound = nullptr;
     eng::Ref<BodyPart> _jointBreakerToTearOffOnTearOff;
     std::vector<eng::Ref<BodyPart>> _rotationCopycatsToDisableOnTearOff;
@@ -146,13 +156,16 @@ class alignas(64) BodyPart : public BloodSource {
     // turn the body to. The frame's steps after the bone check take the
     // character looked up once: nothing they do can remove it.
     void UpdateInfluence(Quillmoor::Stickman* owner);
-    void UpdateRotationTarget(const Quillmoor::Stickman* owner);
-    PoseFollowing poseFollowing(const Quillmoor::Stickman* owner) const;
+    void UpdateRotationTarget(const Quillmoor::Stickman* owner, eng::RigidBody* body,
+                              eng::GameObject* reference);
+    PoseFollowing poseFollowing(const Quillmoor::Stickman* owner, eng::RigidBody* body,
+                                eng::GameObject* reference) const;
     bool damageAllowed() const;
     bool characterGuardsThisPart() const;
     bool characterGuardsThisPart(const Quillmoor::Stickman* owner) const;
     void followScaleWithTearOffLimit();
-    void checkBone();
+    // Whether the bone broke, which may have removed anything.
+    bool checkBone(eng::RigidBody& body);
     void refreshBreakForce(const Quillmoor::Stickman* owner);
     void leaveCharacter(BodyPart& part);
     void woundBothSidesOfTheTear();

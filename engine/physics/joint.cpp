@@ -67,6 +67,7 @@ void Joint::setEnableCollision(bool enable) {
 }
 
 void Joint::setBreakForce(float force) {
+    ++breakForceChanges_;
     breakForce_ = std::isnan(force) ? kInfinity : force;
     updateBreakable();
 }

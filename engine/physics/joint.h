@@ -31,6 +31,9 @@ class Joint : public Component {
     void setEnableCollision(bool enable);
     float breakForce() const { return breakForce_; }
     void setBreakForce(float force);
+    // Bumped by every setBreakForce of any joint: unchanged means every joint
+    // still has the break force it had. It only grows, so is never reset.
+    static std::uint64_t breakForceChanges() { return breakForceChanges_; }
     float breakTorque() const { return breakTorque_; }
     void setBreakTorque(float torque);
 
@@ -76,6 +79,7 @@ class Joint : public Component {
     void destroyJoint();
     void updateBreakable();
     void breakNow();
+    static inline std::uint64_t breakForceChanges_ = 0;
 
     Ref<RigidBody> connectedBody_;
     bool hasConnectedBody_ = false;

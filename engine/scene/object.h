@@ -69,6 +69,11 @@ class Ref {
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
+    // Whether both were made from the same object, without looking either up:
+    // the same answer while it lives, and none of them reads as any other.
+    bool madeFromSame(const Ref& o) const {
+        return slot_ == o.slot_ && generation_ == o.generation_;
+    }
     void reset() { slot_ = generation_ = 0; }
 
   private:

@@ -45,24 +45,25 @@ void BodyPart::UpdateInfluence(Quillmoor::Stickman* s) {
 }
 
 // The body, the character and the reference when the part follows its pose,
-// each looked up once.
-BodyPart::PoseFollowing BodyPart::poseFollowing(const Quillmoor::Stickman* s) const {
-    eng::RigidBody* body = RigidBody.get();
-    eng::GameObject* reference = _reference.get();
-    if (!body || !s || !reference || !body->simulated() || Influence == 0) return {};
-    if (!CopyPoseReferenceRotation || body->bodyType() == eng::BodyType::Static) return {};
-    if (const eng::GameObject* pose = s->_pose.get(); pose && !pose->activeInHierarchy()) return {};
-    if (s->IsDead && !IsTornOff) return {};
+// each looked up once by the caller. The part's own fields decide first,
+// before the memory of the others is read.
+BodyPart::PoseFollowing BodyPart::poseFollowing(const Quillmoor::Stickman* s, eng::RigidBody* body,
+                                                eng::GameObject* reference) const {
+    if (Influence == 0 || !CopyPoseReferenceRotation || !body || !s || !reference) return {};
+    if (!body->simulated() || body->bodyType() == eng::BodyType::Static) return {};
     if (s->HasEmptyPose && !_rotateToEmptyPoseReference) return {};
+    if (s->IsDead && !IsTornOff) return {};
+    if (const eng::GameObject* pose = s->_pose.get(); pose && !pose->activeInHierarchy()) return {};
     return {body, s, reference};
 }
 
 bool BodyPart::FollowsPose() const {
-    return poseFollowing(Stickman.get()).body != nullptr;
+    return poseFollowing(Stickman.get(), RigidBody.get(), _reference.get()).body != nullptr;
 }
 
-void BodyPart::UpdateRotationTarget(const Quillmoor::Stickman* owner) {
-    PoseFollowing following = poseFollowing(owner);
+void BodyPart::UpdateRotationTarget(const Quillmoor::Stickman* owner, eng::RigidBody* body,
+                                    eng::GameObject* reference) {
+    PoseFollowing following = poseFollowing(owner, body, reference);
     if (!following.body) return;
     float strength = HasForcedInfluence ? ForcedInfluence : Influence;
     if (IsBroken) strength *= Settings::BodyPartMovementWhenJointIsBroken;
@@ -78,7 +79,7 @@ void BodyPart::UpdateRotationTarget(const Quillmoor::Stickman* owner) {
 }
 
 void BodyPart::onPhysicsStep() {
-    PoseFollowing following = poseFollowing(Stickman.get());
+    PoseFollowing following = poseFollowing(Stickman.get(), RigidBody.get(), _reference.get());
     if (!following.body) return;
     following.body->moveRotation(Lerp);
     if (MovePositionToReference)

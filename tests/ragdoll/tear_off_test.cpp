@@ -206,6 +206,13 @@ TEST_F(TearOffTest, TheBreakForceFollowsEachChangeItDependsOn) {
              shin.transform().setLocalScale({2, 2, 1});
          }},
         {"the joint's break force set from outside", [&] { hinge.setBreakForce(1e9f); }},
+        {"the part given another joint",
+         [&] {
+             eng::GameObject* other = scene.createObject("Other Hinge");
+             other->addComponent<eng::RigidBody>();
+             shin._hingeJoint = other->addComponent<eng::HingeJoint>();
+         }},
+        {"the part given its own joint back", [&] { shin._hingeJoint = &hinge; }},
         {"the joint kept whole for a turn",
          [&] {
              shin.PreventBreakingWhileJointIsBusy();
@@ -219,7 +226,7 @@ TEST_F(TearOffTest, TheBreakForceFollowsEachChangeItDependsOn) {
         frames(1);
         ASSERT_TRUE(shin._hingeJoint) << "still whole";
         bool guarded = !Settings::Violence.on() || s.IsImmortal;
-        EXPECT_EQ(hinge.breakForce(), guarded ? eng::kInfinity : shin._tearOffLimit);
+        EXPECT_EQ(joint(shin).breakForce(), guarded ? eng::kInfinity : shin._tearOffLimit);
     }
 }
 
