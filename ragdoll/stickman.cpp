@@ -200,8 +200,11 @@ void Stickman::limpDraggedLimb() {
 }
 
 namespace {
-void addTransform(const eng::Transform& t, eng::MemoryHints& hints) {
-    hints.add(&t, sizeof(eng::Transform));
+// The walk's line and the pose's, where Transform keeps them first.
+constexpr std::size_t kBoneBytes = 2 * 64;
+
+void addTransform(const eng::Transform& t, std::size_t bytes, eng::MemoryHints& hints) {
+    hints.add(&t, bytes);
     const auto& children = t.children();
     if (!children.empty()) hints.add(children.data(), children.size() * sizeof(children[0]));
 }
@@ -209,15 +212,16 @@ void addTransform(const eng::Transform& t, eng::MemoryHints& hints) {
 
 // The placing below walks the skeleton level by level and the parts then read
 // the bones they follow: asked for at once, these arrive while the blood is
-// counted. The solvers' handles are left out, read only by posimations.
+// counted. Of a bone only its pose is read, not the object around it; the
+// solvers' handles are left out, read only by posimations.
 void Stickman::askForSkeleton() {
     if (_skeletonMemory.empty())
         if (const eng::GameObject* pose = _pose.get()) {
-            addTransform(pose->transform(), _skeletonMemory);
+            addTransform(pose->transform(), sizeof(eng::Transform), _skeletonMemory);
             for (const auto& part : AllBodyParts)
                 if (const BodyPart* p = part.get())
                     if (const eng::GameObject* bone = p->_reference.get())
-                        addTransform(bone->transform(), _skeletonMemory);
+                        addTransform(bone->transform(), kBoneBytes, _skeletonMemory);
         }
     _skeletonMemory.ask();
 }

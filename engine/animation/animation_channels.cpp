@@ -17,6 +17,7 @@ int AnimationChannels::channel(const std::string& path, AnimatedProperty propert
         if (Transform* t = root->transform().find(path)) {
             c.target = &t->gameObject();
             c.defaultValue = readProperty(*t, property);
+            t->markAnimated();
         }
     channels_.push_back(c);
     paths_.push_back(path);

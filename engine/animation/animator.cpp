@@ -5,6 +5,7 @@
 #include "engine/animation/animation_event_receivers.h"
 #include "engine/animation/clip_events.h"
 #include "engine/animation/update_mode_field.h"
+#include "engine/scene/transform.h"
 #include "engine/util/log.h"
 
 namespace eng {
@@ -52,6 +53,7 @@ void Animator::bind() {
                                             : std::vector<AnimationChannels::Curve>{});
         }
     unwrittenKnown_ = false;
+    defaultsHeld_ = false;
     bound_ = true;
 }
 
@@ -145,10 +147,21 @@ void Animator::update(float seconds) {
         const auto& curves = stateCurves_[l][layers_[l].state];
         channels_.sample(curves, state.clip->wrapTime(layers_[l].time));
     }
-    if (controller_->writeDefaults)
-        for (int c : unwrittenChannels()) channels_.writeDefault(c);
+    if (controller_->writeDefaults) writeDefaults();
     // Events last: they may switch states, which then take effect next frame.
     for (const AnimationEvent& e : passed) AnimationEventReceivers::send(gameObject(), e);
+}
+
+// Not even looked at while no animated transform was written since they were
+// all found in place: a crowd standing in a state without clips writes none,
+// and reading each default's transform would miss the cache every frame.
+void Animator::writeDefaults() {
+    const std::vector<int>& unwritten = unwrittenChannels();
+    std::uint64_t writes = Transform::animatedWrites();
+    if (defaultsHeld_ && defaultsHeldAt_ == writes) return;
+    for (int c : unwritten) channels_.writeDefault(c);
+    defaultsHeld_ = Transform::animatedWrites() == writes;
+    defaultsHeldAt_ = writes;
 }
 
 // Worked out again only when a layer has changed state since.
@@ -157,6 +170,7 @@ const std::vector<int>& Animator::unwrittenChannels() {
     for (std::size_t l = 0; same && l < layers_.size(); ++l)
         same = unwrittenFor_[l] == layers_[l].state;
     if (same) return unwritten_;
+    defaultsHeld_ = false;
     std::vector<char> written(channels_.size(), 0);
     unwrittenFor_.clear();
     for (int l = 0; l < layerCount(); ++l) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -61,6 +62,7 @@ class Animator final : public Component {
     void bind();
     bool start(const std::string& state, int layer, double seconds, bool keepIfPlaying);
     const AnimatorController::State* current(int layer) const;
+    void writeDefaults();
     const std::vector<int>& unwrittenChannels();
     std::string controllerField() const { return controllerPath_; }
     std::string currentStateField() const { return currentStateName(0); }
@@ -77,6 +79,9 @@ class Animator final : public Component {
     std::vector<int> unwritten_;
     std::vector<int> unwrittenFor_;
     bool unwrittenKnown_ = false;
+    // All of them found in place when Transform::animatedWrites() was this.
+    bool defaultsHeld_ = false;
+    std::uint64_t defaultsHeldAt_ = 0;
 };
 
 }  // namespace eng

@@ -139,15 +139,18 @@ void Transform::pushStirredChildren(std::vector<Transform*>& walk) const {
 }
 
 void Transform::setLocalPosition(Vec3 p) {
+    noteLocalWrite();
     localPosition_ = p;
     invalidate();
 }
 void Transform::setLocalRotation(float degrees) {
+    noteLocalWrite();
     localRotation_ = degrees;
     invalidate();
 }
 void Transform::setLocalScale(Vec3 s) {
     if (holdsPhysicsUsers_ && !sameBits(s, localScale_)) ++physicsScaleChanges_;
+    noteLocalWrite();
     localScale_ = s;
     invalidate();
 }
@@ -174,6 +177,7 @@ void Transform::setRotation(float degrees) {
 }
 
 void Transform::setPositionAndRotation(Vec3 p, float degrees) {
+    noteLocalWrite();
     if (!parent_) {
         localPosition_ = p;
         localRotation_ = degrees;
@@ -219,6 +223,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        noteLocalWrite();
         localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
         invalidate();
         setPosition(pos);

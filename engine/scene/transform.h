@@ -86,6 +86,11 @@ class Transform {
     // value, or a new parent): unchanged means none of theirs did. Scales
     // elsewhere, a blinking eye's, change nearly every frame.
     static std::uint64_t physicsScaleChanges() { return physicsScaleChanges_; }
+    // Driven by clips, or by the defaults a state without them writes back.
+    void markAnimated() { animated_ = true; }
+    // Bumped whenever the local pose of a transform marked animated may have
+    // been written: unchanged means defaults found in place are there still.
+    static std::uint64_t animatedWrites() { return animatedWrites_; }
 
   private:
     friend class Scene;
@@ -124,6 +129,9 @@ class Transform {
         if (quietChildren_ & bit) quietChildren_ &= ~bit;
     }
     void pushStirredChildren(std::vector<Transform*>& walk) const;
+    void noteLocalWrite() {
+        if (animated_) ++animatedWrites_;
+    }
     void renumberChildren();
     void removeChild(Transform& child);
     // What rotate() gives, from a turn's cosine and sine worked out once.
@@ -131,6 +139,7 @@ class Transform {
 
     static inline std::uint64_t versionCounter_ = 0, physicsVersion_ = 0;
     static inline std::uint64_t physicsScaleChanges_ = 0;
+    static inline std::uint64_t animatedWrites_ = 0;
     // Versions up to these may have been read by someone: of any transform,
     // and of those physics uses (through latestPhysicsVersion).
     static inline std::uint64_t versionsReadUpTo_ = 0, physicsVersionsReadUpTo_ = 0;
@@ -152,6 +161,7 @@ class Transform {
     mutable bool versionSeen_ = false;
     // Physics uses it or something below it, or once did.
     bool holdsPhysicsUsers_ = false;
+    bool animated_ = false;
     Transform* parent_ = nullptr;
     Vec3 localPosition_;
     float localRotation_ = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/animation/animator.h"
 #include "tests/engine/animation/animation_fixture.h"
 #include "tests/engine/animation/event_listener.h"
@@ -53,6 +55,40 @@ TEST_F(AnimatorTest, WhatNoStateAnimatesIsPutBackEveryFrame) {
     arm->transform().setLocalRotation(40);
     seconds(0.1f);
     EXPECT_FLOAT_EQ(arm->transform().localRotation(), 7);
+}
+
+// Frames with nothing written skip the defaults, so every way of writing a
+// transform's local pose must count as a write.
+TEST_F(AnimatorTest, DefaultsComeBackHoweverTheirTransformIsWritten) {
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"world position",
+         [&] {
+             hand->transform().setPosition(eng::Vec2{3, 1});
+         }},
+        {"world rotation", [&] { arm->transform().setRotation(30); }},
+        {"both at once",
+         [&] {
+             body->transform().setPositionAndRotation({0, 2, 0}, 0);
+         }},
+        {"a new parent",
+         [&] {
+             arm->transform().setLocalPosition({1, 0});
+             hand->transform().setParent(&body->transform());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seconds(2 * kFrame);  // the defaults written back, then found in place
+        c.write();
+        seconds(kFrame);
+        EXPECT_FLOAT_EQ(body->transform().localPosition().y, 5);
+        EXPECT_FLOAT_EQ(arm->transform().localRotation(), 7);
+        EXPECT_FLOAT_EQ(hand->transform().localPosition().x, 0);
+    }
 }
 
 TEST_F(AnimatorTest, PlayingTheCurrentStateWithoutATimeKeepsItGoing) {
