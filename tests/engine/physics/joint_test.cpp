@@ -145,7 +145,9 @@ TEST_P(JointBreakLaterTest, BreaksByItsLimitAtTheTime) {
     for (int i = 0; i < 4; ++i) {
         bool breaks = std::ranges::count(GetParam().breaking, i) > 0;
         ASSERT_EQ(listeners[i]->broken.size(), breaks ? 1u : 0u) << "weight " << i;
-        if (breaks) EXPECT_NEAR(listeners[i]->force, 100, 2) << "weight " << i;
+        if (breaks) {
+            EXPECT_NEAR(listeners[i]->force, 100, 2) << "weight " << i;
+        }
     }
 }
 
