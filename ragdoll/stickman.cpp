@@ -201,7 +201,7 @@ void Stickman::limpDraggedLimb() {
 
 namespace {
 // The walk's line and the pose's, where Transform keeps them first.
-constexpr std::size_t kBoneBytes = 2 * 64;
+constexpr std::size_t kBoneBytes = 2 * eng::kCacheLine;
 
 void addTransform(const eng::Transform& t, std::size_t bytes, eng::MemoryHints& hints) {
     hints.add(&t, bytes);

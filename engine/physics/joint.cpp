@@ -67,8 +67,9 @@ void Joint::setEnableCollision(bool enable) {
 }
 
 void Joint::setBreakForce(float force) {
-    ++breakForceChanges_;
-    breakForce_ = std::isnan(force) ? kInfinity : force;
+    const float next = std::isnan(force) ? kInfinity : force;
+    if (!sameBits(next, breakForce_)) ++breakForceChanges_;
+    breakForce_ = next;
     updateBreakable();
 }
 

@@ -31,8 +31,8 @@ class Joint : public Component {
     void setEnableCollision(bool enable);
     float breakForce() const { return breakForce_; }
     void setBreakForce(float force);
-    // Bumped by every setBreakForce of any joint: unchanged means every joint
-    // still has the break force it had. It only grows, so is never reset.
+    // Bumped whenever any joint's break force changes: unchanged means every
+    // joint still has the break force it had. It only grows, so is never reset.
     static std::uint64_t breakForceChanges() { return breakForceChanges_; }
     float breakTorque() const { return breakTorque_; }
     void setBreakTorque(float torque);

@@ -26,7 +26,7 @@ class MemoryHints {
     bool empty() const { return lines_.empty(); }
 
   private:
-    static constexpr std::uintptr_t kLine = 64;
+    static constexpr std::uintptr_t kLine = kCacheLine;
     std::vector<const void*> lines_;
 };
 

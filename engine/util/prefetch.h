@@ -8,13 +8,15 @@
 
 namespace eng {
 
+inline constexpr std::size_t kCacheLine = 64;
+
 inline void prefetch(const void* p) {
     __builtin_prefetch(p);
 }
 
 // The first `lines` cache lines from `p`.
 inline void prefetchLines(const void* p, int lines) {
-    for (int i = 0; i < lines; ++i) prefetch(static_cast<const char*>(p) + 64 * i);
+    for (int i = 0; i < lines; ++i) prefetch(static_cast<const char*>(p) + kCacheLine * i);
 }
 
 // The object `ahead` places on from `i` in a list of pointers, and the
